@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sevenfold {
+
+// A list of callbacks raised synchronously in subscription order.
+//
+// Subscribing or unsubscribing from inside a callback is safe: a callback added during a
+// raise is first called by the next raise, and a callback removed during a raise is not
+// called again, not even later in the same raise.
+template <typename... Args>
+class Event {
+public:
+    using Callback = std::function<void(Args...)>;
+    using Token = std::uint64_t;
+
+    Event() : state_(std::make_shared<State>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    Token Subscribe(Callback callback) {
+        auto slot = std::make_shared<Slot>(Slot{++state_->lastToken, std::move(callback), true});
+        state_->slots.push_back(std::move(slot));
+        return state_->lastToken;
+    }
+
+    void Unsubscribe(Token token) { state_->Remove(token); }
+
+    void Raise(Args... args) {
+        // The state may be released by a callback that destroys this event's owner.
+        std::shared_ptr<State> state = state_;
+        ++state->raising;
+        const std::size_t count = state->slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::shared_ptr<Slot> slot = state->slots[i];
+            if (slot->alive) {
+                slot->callback(args...);
+            }
+        }
+        if (--state->raising == 0) {
+            state->Compact();
+        }
+    }
+
+    std::size_t SubscriberCount() const {
+        std::size_t count = 0;
+        for (const auto& slot : state_->slots) {
+            count += slot->alive ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Unsubscribes when it goes out of scope; harmless when the event is already gone.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Event& event, Callback callback)
+            : state_(event.state_), token_(event.Subscribe(std::move(callback))) {}
+        Subscription(Subscription&& other) noexcept
+            : state_(std::move(other.state_)), token_(std::exchange(other.token_, 0)) {}
+        Subscription& operator=(Subscription&& other) noexcept {
+            if (this != &other) {
+                Reset();
+                state_ = std::move(other.state_);
+                token_ = std::exchange(other.token_, 0);
+            }
+            return *this;
+        }
+        ~Subscription() { Reset(); }
+
+        void Reset() {
+            if (auto state = state_.lock()) {
+                state->Remove(token_);
+            }
+            state_.reset();
+            token_ = 0;
+        }
+
+    private:
+        std::weak_ptr<typename Event::State> state_;
+        Token token_ = 0;
+    };
+
+    // Subscribes for as long as the returned object lives.
+    [[nodiscard]] Subscription Scoped(Callback callback) {
+        return Subscription(*this, std::move(callback));
+    }
+
+private:
+    struct Slot {
+        Token token;
+        Callback callback;
+        bool alive;
+    };
+    struct State {
+        std::vector<std::shared_ptr<Slot>> slots;
+        Token lastToken = 0;
+        int raising = 0;
+
+        void Remove(Token token) {
+            for (auto& slot : slots) {
+                if (slot->token == token) {
+                    slot->alive = false;
+                }
+            }
+            if (raising == 0) {
+                Compact();
+            }
+        }
+        void Compact() {
+            std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->alive; });
+        }
+    };
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace sevenfold
