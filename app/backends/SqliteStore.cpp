@@ -1,0 +1,481 @@
+#include "app/backends/SqliteStore.hpp"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
+    "CHECK (kind IN ('int', 'string')), value NOT NULL) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Long enough to ride out another program's short write (a sqlite3 shell, a second copy of
+// the game), short enough that a stuck lock does not freeze a frame for long.
+constexpr int kBusyTimeoutMs = 100;
+
+// Files SQLite keeps beside a database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+Statement Prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    return Statement(statement, &sqlite3_finalize);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+// Runs a statement and returns the first column of its first row ("" when it has none).
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
+    Statement statement = Prepare(db, sql, rc);
+    if (rc != SQLITE_OK) {
+        return std::nullopt;
+    }
+    std::string first;
+    bool gotRow = false;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (!gotRow) {
+            first = ColumnText(statement.get(), 0);
+            gotRow = true;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        return std::nullopt;
+    }
+    rc = SQLITE_OK;
+    return first;
+}
+
+const char* StorageClassName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real";
+        case SQLITE_TEXT:
+            return "a text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "a null";
+    }
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        return home;
+    }
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
+        return user->pw_dir;
+    }
+    return ".";
+}
+
+std::string LocalTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Whether SQLite may be let at the file. Opening a foreign file can make SQLite delete or
+// create its companions, and those must reach the moved-aside copy untouched.
+bool LooksLikeSqlite(const fs::path& path) {
+    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::ifstream file(path, std::ios::binary);
+    char header[kMagic.size()] = {};
+    file.read(header, sizeof header);
+    // Missing, unreadable (SQLite will say why) or empty (a valid empty database).
+    if (!file && file.gcount() == 0) {
+        return true;
+    }
+    return std::string_view(header, static_cast<size_t>(file.gcount())) == kMagic;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    return fs::path(path.string() + std::string(suffix));
+}
+
+// A name beside `path` that neither it nor its companions use yet, so an earlier file moved
+// aside (even within the same second) is never replaced.
+fs::path UnusedAsideName(const fs::path& path) {
+    const std::string base = path.string() + ".unreadable-" + LocalTimestamp();
+    for (int attempt = 1;; ++attempt) {
+        fs::path candidate =
+            attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+        bool taken = Exists(candidate);
+        for (const char* suffix : kCompanionSuffixes) {
+            taken = taken || Exists(WithSuffix(candidate, suffix));
+        }
+        if (!taken) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace
+
+fs::path SqliteStore::DefaultPath() {
+    // Relative values of XDG_DATA_HOME are invalid and to be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const fs::path base =
+        dataHome && dataHome[0] == '/' ? fs::path(dataHome) : HomeDirectory() / ".local" / "share";
+    return base / "sevenfold" / "store.sqlite3";
+}
+
+SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) {
+    Open();
+}
+
+SqliteStore::~SqliteStore() {
+    Close();
+}
+
+bool SqliteStore::HasKey(std::string_view key) const {
+    return values_.HasKey(key);
+}
+
+int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
+    return values_.GetInt(key, defaultValue);
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return values_.GetString(key, defaultValue);
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) {
+    values_.SetInt(key, value);
+    Persist(key);
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    values_.SetString(key, value);
+    Persist(key);
+}
+
+void SqliteStore::Open() {
+    const fs::path folder = path_.parent_path();
+    std::error_code error;
+    if (!folder.empty()) {
+        fs::create_directories(folder, error);
+    }
+    if (error) {
+        ReportFailure("cannot create the folder " + folder.string() + " (" + error.message() +
+                      "); values are kept in memory for this run");
+        return;
+    }
+    OpenResult result = TryOpen();
+    if (result.outcome == OpenOutcome::Unusable) {
+        if (!MoveAside(result.reason)) {
+            return;
+        }
+        result = TryOpen();
+    }
+    if (result.outcome != OpenOutcome::Opened) {
+        Close();
+        ReportFailure("cannot open " + path_.string() + " (" + result.reason +
+                      "); values are kept in memory for this run");
+    }
+}
+
+SqliteStore::OpenResult SqliteStore::ResultOf(sqlite3* db, int rc) {
+    // Only a file SQLite itself calls damaged or foreign is moved aside; a lock, a permission
+    // or an I/O error says nothing about the file's contents.
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return {damaged ? OpenOutcome::Unusable : OpenOutcome::Failed,
+            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpen() {
+    if (!LooksLikeSqlite(path_)) {
+        return {OpenOutcome::Unusable, "not an SQLite file"};
+    }
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        return ResultOf(db_, rc);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Reading every page now finds damage at start, where the file can still be moved aside,
+    // rather than in the middle of a game. The store is small, so this is cheap.
+    const std::optional<std::string> check = QueryText(db_, "PRAGMA quick_check", rc);
+    if (!check) {
+        return ResultOf(db_, rc);
+    }
+    if (*check != "ok") {
+        return {OpenOutcome::Unusable, "damaged: " + *check};
+    }
+    bool tableExists = false;
+    if (OpenResult shape = CheckShape(tableExists); shape.outcome != OpenOutcome::Opened) {
+        return shape;
+    }
+
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly) {
+        const std::optional<std::string> mode = QueryText(db_, "PRAGMA journal_mode=WAL", rc);
+        if (!mode) {
+            return ResultOf(db_, rc);
+        }
+        if (*mode != "wal") {
+            Log::Warning("store: " + path_.string() + " cannot use a write-ahead log; using " +
+                         *mode + " journaling");
+        }
+        if (!Exec("PRAGMA synchronous=NORMAL") || !Exec(kCreateTable)) {
+            return ResultOf(db_, sqlite3_errcode(db_));
+        }
+        tableExists = true;
+        if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
+            SQLITE_OK) {
+            return ResultOf(db_, sqlite3_errcode(db_));
+        }
+    }
+
+    MemoryStore loaded;
+    if (tableExists) {
+        if (OpenResult rows = LoadRows(loaded); rows.outcome != OpenOutcome::Opened) {
+            return rows;
+        }
+    }
+    values_ = std::move(loaded);
+    if (readOnly) {
+        return {OpenOutcome::Failed, "the file is read-only"};
+    }
+    return {OpenOutcome::Opened, ""};
+}
+
+SqliteStore::OpenResult SqliteStore::CheckShape(bool& tableExists) {
+    tableExists = false;
+    int rc = SQLITE_OK;
+    const std::optional<std::string> type = QueryText(db_,
+                                                      "SELECT type FROM sqlite_schema WHERE name = "
+                                                      "'prefs' COLLATE NOCASE AND type IN "
+                                                      "('table', 'view', 'index')",
+                                                      rc);
+    if (!type) {
+        return ResultOf(db_, rc);
+    }
+    if (type->empty()) {
+        return {OpenOutcome::Opened, ""};
+    }
+    if (*type != "table") {
+        return {OpenOutcome::Unusable, "its prefs is not a table but " + *type};
+    }
+    tableExists = true;
+
+    // The value column must have no declared type: any type affinity would turn a string
+    // that looks like a number into a number.
+    struct Column {
+        std::string_view name;
+        std::string_view type;
+        int primaryKey;
+    };
+    constexpr std::array<Column, 3> kColumns = {
+        {{"key", "TEXT", 1}, {"kind", "TEXT", 0}, {"value", "", 0}}};
+    Statement columns = Prepare(db_, "PRAGMA table_info(prefs)", rc);
+    if (rc != SQLITE_OK) {
+        return ResultOf(db_, rc);
+    }
+    size_t count = 0;
+    bool matches = true;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        ++count;
+        const std::string name = ColumnText(columns.get(), 1);
+        const std::string declared = ColumnText(columns.get(), 2);
+        const int primaryKey = sqlite3_column_int(columns.get(), 5);
+        bool known = false;
+        for (const Column& column : kColumns) {
+            known = known || (SameWord(name, column.name) && SameWord(declared, column.type) &&
+                              primaryKey == column.primaryKey);
+        }
+        matches = matches && known;
+    }
+    if (rc != SQLITE_DONE) {
+        return ResultOf(db_, rc);
+    }
+    if (!matches || count != kColumns.size()) {
+        return {OpenOutcome::Unusable,
+                "its prefs table is not (key TEXT PRIMARY KEY, kind TEXT, value)"};
+    }
+    return {OpenOutcome::Opened, ""};
+}
+
+SqliteStore::OpenResult SqliteStore::LoadRows(MemoryStore& loaded) {
+    int rc = SQLITE_OK;
+    Statement rows = Prepare(db_, "SELECT key, kind, value FROM prefs", rc);
+    if (rc != SQLITE_OK) {
+        return ResultOf(db_, rc);
+    }
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.get();
+        if (const int keyType = sqlite3_column_type(row, 0); keyType != SQLITE_TEXT) {
+            Log::Warning("store: skipped a row of " + path_.string() + " whose key is " +
+                         StorageClassName(keyType) + " value, not text");
+            continue;
+        }
+        const std::string key = ColumnText(row, 0);
+        const std::string kind = ColumnText(row, 1);
+        const int valueType = sqlite3_column_type(row, 2);
+        std::string problem = "kind '" + kind + "' with " + StorageClassName(valueType) + " value";
+        if (kind == "int" && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                loaded.SetInt(key, static_cast<int>(number));
+                continue;
+            }
+            problem = "kind 'int' with a value beyond 32 bits";
+        } else if (kind == "string" && valueType == SQLITE_TEXT) {
+            loaded.SetString(key, ColumnText(row, 2));
+            continue;
+        }
+        Log::Warning("store: skipped the key \"" + key + "\" of " + path_.string() + ": " +
+                     problem);
+    }
+    if (rc != SQLITE_DONE) {
+        return ResultOf(db_, rc);
+    }
+    return {OpenOutcome::Opened, ""};
+}
+
+bool SqliteStore::MoveAside(const std::string& reason) {
+    Close();
+    const fs::path aside = UnusedAsideName(path_);
+    std::error_code error;
+    fs::rename(path_, aside, error);
+    // A companion left behind would be read as part of the fresh file, so it must move too.
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(path_, suffix);
+        if (!error && Exists(companion)) {
+            fs::rename(companion, WithSuffix(aside, suffix), error);
+        }
+    }
+    if (error) {
+        ReportFailure(path_.string() + " is not a usable store (" + reason +
+                      ") and cannot be moved aside (" + error.message() +
+                      "); values are kept in memory for this run");
+        return false;
+    }
+    Log::Warning("store: " + path_.string() + " is not a usable store (" + reason +
+                 "); moved it to " + aside.string() + " and started a fresh store");
+    return true;
+}
+
+void SqliteStore::Close() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqliteStore::Persist(std::string_view key) {
+    if (!db_) {
+        return;
+    }
+    // Keys left unsaved by a failed write are written again with this one.
+    const bool catchingUp = !unsaved_.empty();
+    unsaved_.emplace(key);
+    if (const std::optional<std::string> failure = WriteUnsaved()) {
+        ReportFailure("cannot write " + path_.string() + " (" + *failure +
+                      "); values are kept in memory until writing works again");
+        return;
+    }
+    unsaved_.clear();
+    if (catchingUp) {
+        Log::Info("store: writing " + path_.string() +
+                  " works again; values kept in memory "
+                  "are saved");
+    }
+}
+
+std::optional<std::string> SqliteStore::WriteUnsaved() {
+    // Several keys go in one transaction, so the catch-up lands whole or not at all.
+    const bool batch = unsaved_.size() > 1;
+    const auto fail = [this, batch]() -> std::optional<std::string> {
+        std::string reason = sqlite3_errmsg(db_);
+        if (batch && !sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
+        return reason;
+    };
+    if (batch && !Exec("BEGIN IMMEDIATE")) {
+        return fail();
+    }
+    for (const std::string& key : unsaved_) {
+        if (!Upsert(key, values_.Values().find(key)->second)) {
+            return fail();
+        }
+    }
+    if (batch && !Exec("COMMIT")) {
+        return fail();
+    }
+    return std::nullopt;
+}
+
+bool SqliteStore::Upsert(const std::string& key, const MemoryStore::Value& value) {
+    // The bound buffers outlive the step; the bindings are cleared before they could dangle.
+    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteStore::ReportFailure(const std::string& what) {
+    if (failureReported_) {
+        return;
+    }
+    failureReported_ = true;
+    Log::Error("store: " + what);
+}
+
+}  // namespace sevenfold

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/KeyValueStore.hpp"
+#include "platform/MemoryStore.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sevenfold {
+
+// The device's key-value store: one SQLite file holding one table, so a save can be inspected
+// with any SQLite tool:
+//
+//   CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
+//     kind TEXT NOT NULL CHECK (kind IN ('int', 'string')), value NOT NULL) WITHOUT ROWID;
+//
+// Implemented:
+// - every value is read once at open and served from memory afterwards;
+// - each write is one transaction (an upsert) in WAL mode with synchronous=NORMAL: once a
+//   setter returns, the value survives the process being killed, and the file is never left
+//   damaged. A power cut may lose the last few writes (never corrupt the file);
+// - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
+//   kind and value disagree is skipped with a warning naming its key;
+// - a file that is not a usable store (not SQLite, damaged, or a `prefs` of another shape) is
+//   renamed to "<name>.unreadable-<local time>" with its -wal/-shm/-journal companions, never
+//   deleted, and a fresh store is started in its place, with a warning naming both paths;
+// - when the file cannot be opened or written (read-only folder, full disk, locked by another
+//   program) the game goes on: values stay in memory for the run and one error is logged for
+//   the whole run. Writes that failed are retried with the next write, so a store that
+//   becomes writable again catches up.
+// Missing: deleting keys (the game never deletes one).
+//
+// Main thread only. Nothing is thrown.
+class SqliteStore : public KeyValueStore {
+public:
+    // $XDG_DATA_HOME/sevenfold/store.sqlite3 when that variable holds an absolute path, else
+    // ~/.local/share/sevenfold/store.sqlite3.
+    static std::filesystem::path DefaultPath();
+
+    // Opens the store at `path`, creating the file and its missing folders. Never fails: see
+    // above for what happens to an unusable or unwritable file.
+    explicit SqliteStore(std::filesystem::path path);
+    ~SqliteStore() override;
+
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Whether every value set so far has reached the file.
+    bool IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
+
+private:
+    enum class OpenOutcome { Opened, Unusable, Failed };
+    struct OpenResult {
+        OpenOutcome outcome;
+        std::string reason;
+    };
+
+    void Open();
+    OpenResult TryOpen();
+    OpenResult CheckShape(bool& tableExists);
+    OpenResult LoadRows(MemoryStore& loaded);
+    // Unusable for SQLite's "damaged" and "not a database" codes, Failed for the rest.
+    static OpenResult ResultOf(sqlite3* db, int rc);
+    bool MoveAside(const std::string& reason);
+    void Close();
+
+    void Persist(std::string_view key);
+    // Writes every unsaved key; returns why it failed, or nothing when all were written.
+    std::optional<std::string> WriteUnsaved();
+    bool Upsert(const std::string& key, const MemoryStore::Value& value);
+    bool Exec(const char* sql);
+    // Logs `what` as the run's one store error; later failures stay quiet.
+    void ReportFailure(const std::string& what);
+
+    std::filesystem::path path_;
+    MemoryStore values_;
+    std::set<std::string, std::less<>> unsaved_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    bool failureReported_ = false;
+};
+
+}  // namespace sevenfold

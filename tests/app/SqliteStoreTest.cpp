@@ -1,0 +1,452 @@
+#include "app/backends/SqliteStore.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "tests/common/TempDir.hpp"
+
+namespace sevenfold {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void OverwriteBytes(const fs::path& path, std::streamoff at, const std::string& bytes) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(at);
+    file << bytes;
+}
+
+// A connection of its own, as another program (the sqlite3 shell, say) would have.
+class RawDatabase {
+public:
+    explicit RawDatabase(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawDatabase() { sqlite3_close(db_); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    void Run(const std::string& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+        sqlite3_free(message);
+    }
+    // The first column of every row, as text.
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<std::string> values;
+        sqlite3_exec(
+            db_, sql.c_str(),
+            [](void* out, int, char** row, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(row[0] ? row[0] : "NULL");
+                return 0;
+            },
+            &values, nullptr);
+        return values;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+    "('int', 'string')), value NOT NULL) WITHOUT ROWID;";
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    SqliteStoreTest() {
+        previousSink_ = Log::SetSink(
+            [this](LogLevel level, std::string_view line) { lines_[level].emplace_back(line); });
+    }
+    ~SqliteStoreTest() override { Log::SetSink(std::move(previousSink_)); }
+
+    const std::vector<std::string>& Lines(LogLevel level) { return lines_[level]; }
+    fs::path StorePath() const { return dir_ / "store.sqlite3"; }
+
+    // Files beside the store whose names start with the moved-aside prefix.
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            if (entry.path().filename().string().starts_with("store.sqlite3.unreadable-")) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    test::TempDir dir_;
+
+private:
+    std::map<LogLevel, std::vector<std::string>> lines_;
+    Log::Sink previousSink_;
+};
+
+TEST_F(SqliteStoreTest, ValuesOfBothKindsSurviveReopening) {
+    const std::map<std::string, int> ints = {
+        {"zero", 0}, {"negative", -7}, {"min", INT_MIN}, {"max", INT_MAX}};
+    const std::map<std::string, std::string> strings = {
+        {"empty", ""},
+        {"json", R"({"coins":25,"purchasedItems":["Classic","Classic"]})"},
+        {"unicode",
+         "\xC3\xA7"
+         "ay \xE2\x98\x95"},
+        {"embeddedNul", std::string("a\0b", 3)},
+        {"long", std::string(100000, 'x')}};
+    const fs::path path = dir_ / "missing" / "folders" / "store.sqlite3";
+
+    const auto expectStored = [&](const SqliteStore& store) {
+        for (const auto& [key, value] : ints) {
+            EXPECT_TRUE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetInt(key, 99), value) << key;
+            EXPECT_EQ(store.GetString(key, "default"), "default") << key;
+        }
+        for (const auto& [key, value] : strings) {
+            EXPECT_TRUE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetString(key, "default"), value) << key;
+            EXPECT_EQ(store.GetInt(key, 99), 99) << key;
+        }
+        // A key written as the other kind takes that kind.
+        EXPECT_EQ(store.GetString("switched"), "now text");
+        EXPECT_EQ(store.GetInt("switched", 5), 5);
+        EXPECT_FALSE(store.HasKey("absent"));
+        EXPECT_EQ(store.GetInt("absent", 3), 3);
+    };
+    {
+        SqliteStore store(path);
+        for (const auto& [key, value] : ints) {
+            store.SetInt(key, value);
+        }
+        for (const auto& [key, value] : strings) {
+            store.SetString(key, value);
+        }
+        store.SetInt("switched", 1);
+        store.SetString("switched", "now text");
+        EXPECT_TRUE(store.IsPersistent());
+        expectStored(store);
+    }
+    expectStored(SqliteStore(path));
+
+    // What the sqlite3 shell shows: integers as integers, in a write-ahead-logged file.
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.Column("SELECT kind || ' ' || typeof(value) FROM prefs WHERE key = 'max'"),
+              std::vector<std::string>{"int integer"});
+    EXPECT_EQ(raw.Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_TRUE(Lines(LogLevel::Warning).empty());
+    EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, FileMadeByAnotherProgramIsUsedWithItsOtherContents) {
+    {
+        RawDatabase raw(StorePath());
+        raw.Run(kPrefsTable);
+        raw.Run("CREATE TABLE ads (flag TEXT); INSERT INTO ads VALUES ('consent');");
+        raw.Run(
+            "INSERT INTO prefs VALUES ('coins', 'int', 25), ('PlayerName', 'string', 'Ann'), "
+            "('textAsInt', 'int', '12abc'), ('tooBig', 'int', 10000000000), "
+            "('numberAsString', 'string', 5), ('realAsInt', 'int', 2.5);");
+    }
+    const std::vector<std::string> badKeys = {"textAsInt", "tooBig", "numberAsString", "realAsInt"};
+    {
+        SqliteStore store(StorePath());
+        EXPECT_EQ(store.GetInt("coins"), 25);
+        EXPECT_EQ(store.GetString("PlayerName"), "Ann");
+        for (const std::string& key : badKeys) {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+            EXPECT_EQ(store.GetString(key, "default"), "default") << key;
+        }
+        const std::vector<std::string>& warnings = Lines(LogLevel::Warning);
+        EXPECT_EQ(warnings.size(), badKeys.size());
+        for (const std::string& key : badKeys) {
+            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
+                return line.find('"' + key + '"') != std::string::npos;
+            })) << key;
+        }
+        store.SetInt("coins", 30);
+        store.SetInt("textAsInt", 3);
+    }
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetInt("coins"), 30);
+    EXPECT_EQ(reopened.GetInt("textAsInt"), 3);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Lines(LogLevel::Error).empty());
+    RawDatabase raw(StorePath());
+    EXPECT_EQ(raw.Column("SELECT flag FROM ads"), std::vector<std::string>{"consent"});
+}
+
+struct UnusableFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+class UnusableFileTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableFileTest, IsMovedAsideWhole_AndAFreshStoreStarts) {
+    GetParam().make(StorePath());
+    std::map<std::string, std::string> original;  // file name suffix -> bytes
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path file = StorePath().string() + suffix;
+        if (fs::exists(file)) {
+            original[suffix] = ReadBytes(file);
+        }
+    }
+    {
+        SqliteStore store(StorePath());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("coins"));
+        store.SetInt("coins", 7);
+    }
+    EXPECT_EQ(SqliteStore(StorePath()).GetInt("coins"), 7);
+
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), original.size());
+    const fs::path moved = aside.front();
+    for (const auto& [suffix, bytes] : original) {
+        EXPECT_EQ(ReadBytes(moved.string() + suffix), bytes) << "companion '" << suffix << "'";
+    }
+    ASSERT_EQ(Lines(LogLevel::Warning).size(), 1u);
+    const std::string& warning = Lines(LogLevel::Warning).front();
+    EXPECT_NE(warning.find(StorePath().string() + " "), std::string::npos) << warning;
+    EXPECT_NE(warning.find(moved.string()), std::string::npos) << warning;
+    EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteStore, UnusableFileTest,
+    ::testing::Values(
+        UnusableFile{"NotSqlite_WithCompanions",
+                     [](const fs::path& path) {
+                         WriteBytes(path, std::string(5000, 'G'));
+                         WriteBytes(path.string() + "-wal", "stale log");
+                     }},
+        UnusableFile{"DamagedTablePage",
+                     [](const fs::path& path) {
+                         {
+                             RawDatabase raw(path);
+                             raw.Run(kPrefsTable);
+                             raw.Run("INSERT INTO prefs VALUES ('a', 'int', 1), ('b', 'int', 2)");
+                         }
+                         // Page 2 holds the table; break its cell pointers.
+                         OverwriteBytes(path, 4096 + 8, std::string(200, '\xFF'));
+                     }},
+        UnusableFile{"PrefsWithOtherColumns",
+                     [](const fs::path& path) {
+                         RawDatabase raw(path);
+                         raw.Run(
+                             "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"
+                             "INSERT INTO prefs VALUES ('coins', '5');");
+                     }},
+        UnusableFile{"PrefsValueWithAType",
+                     [](const fs::path& path) {
+                         RawDatabase raw(path);
+                         raw.Run(
+                             "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value "
+                             "INTEGER);");
+                     }},
+        UnusableFile{"PrefsIsAView",
+                     [](const fs::path& path) {
+                         RawDatabase raw(path);
+                         raw.Run(
+                             "CREATE VIEW prefs AS SELECT 'k' AS key, 'int' AS kind, "
+                             "1 AS value;");
+                     }}),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return info.param.name; });
+
+TEST_F(SqliteStoreTest, MovingAsideNeverReplacesAnEarlierMovedFile) {
+    for (const char* garbage : {"first garbage", "second garbage"}) {
+        WriteBytes(StorePath(), garbage);
+        SqliteStore store(StorePath());
+        EXPECT_TRUE(store.IsPersistent());
+    }
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST_F(SqliteStoreTest, UnwritableLocationKeepsValuesInMemoryAndLogsOneError) {
+    // Permissions do not stop root, so there the folder is made impossible instead: its
+    // place is taken by a regular file.
+    fs::path folder = dir_ / "locked";
+    if (geteuid() == 0) {
+        WriteBytes(folder, "a file, not a folder");
+    } else {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    SqliteStore store(folder / "store.sqlite3");
+    for (int i = 0; i < 5; ++i) {
+        store.SetInt("coins", i);
+        store.SetString("UserProgress", "{\"coins\":" + std::to_string(i) + "}");
+    }
+    EXPECT_EQ(store.GetInt("coins"), 4);
+    EXPECT_EQ(store.GetString("UserProgress"), "{\"coins\":4}");
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(Lines(LogLevel::Error).size(), 1u);
+    EXPECT_NE(Lines(LogLevel::Error).front().find(folder.string()), std::string::npos);
+}
+
+TEST_F(SqliteStoreTest, WritesRefusedMidRunAreKeptAndSavedOnceWritingWorksAgain) {
+    SqliteStore store(StorePath());
+    store.SetInt("before", 1);
+    {
+        RawDatabase other(StorePath());
+        other.Run("BEGIN EXCLUSIVE");  // holds the write lock, as a busy shell would
+        store.SetInt("during", 2);
+        store.SetString("duringText", "kept");
+        EXPECT_EQ(store.GetInt("during"), 2);
+        EXPECT_EQ(store.GetString("duringText"), "kept");
+        EXPECT_FALSE(store.IsPersistent());
+        other.Run("COMMIT");
+    }
+    store.SetInt("after", 3);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
+
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetInt("before"), 1);
+    EXPECT_EQ(reopened.GetInt("during"), 2);
+    EXPECT_EQ(reopened.GetString("duringText"), "kept");
+    EXPECT_EQ(reopened.GetInt("after"), 3);
+}
+
+std::optional<int> ReadAck(int fd) {
+    int value = 0;
+    char* into = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        const ssize_t n = read(fd, into + got, sizeof value - got);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return value;
+}
+
+TEST_F(SqliteStoreTest, EveryAcknowledgedWriteSurvivesTheProcessBeingKilled) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        SqliteStore store(StorePath());
+        for (int i = 0;; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            if (i % 2 == 0) {
+                store.SetInt(key, i);
+            } else {
+                store.SetString(key, "value " + std::to_string(i));
+            }
+            store.SetInt("last", i);
+            if (write(pipeEnds[1], &i, sizeof i) != sizeof i) {
+                _exit(1);
+            }
+        }
+    }
+    close(pipeEnds[1]);
+    int lastAcknowledged = -1;
+    while (lastAcknowledged < 400) {
+        const std::optional<int> ack = ReadAck(pipeEnds[0]);
+        ASSERT_TRUE(ack) << "the writer stopped early";
+        lastAcknowledged = *ack;
+    }
+    kill(child, SIGKILL);
+    // Writes acknowledged just before the kill are still in the pipe.
+    while (const std::optional<int> ack = ReadAck(pipeEnds[0])) {
+        lastAcknowledged = *ack;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqliteStore store(StorePath());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_GE(store.GetInt("last", -1), lastAcknowledged);
+    for (int i = 0; i <= lastAcknowledged; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (i % 2 == 0) {
+            ASSERT_EQ(store.GetInt(key, -1), i) << key;
+        } else {
+            ASSERT_EQ(store.GetString(key), "value " + std::to_string(i)) << key;
+        }
+    }
+    EXPECT_TRUE(Lines(LogLevel::Warning).empty());
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Sets an environment variable (or removes it, for nullptr) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SqliteStoreDefaultPath, FollowsXdgDataHomeWhenAbsoluteElseHome) {
+    struct Case {
+        const char* dataHome;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data", "/data/sevenfold/store.sqlite3"},
+        {nullptr, "/home/ann/.local/share/sevenfold/store.sqlite3"},
+        {"", "/home/ann/.local/share/sevenfold/store.sqlite3"},
+        {"relative/data", "/home/ann/.local/share/sevenfold/store.sqlite3"},
+    };
+    ScopedEnv home("HOME", "/home/ann");
+    for (const Case& c : cases) {
+        ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(SqliteStore::DefaultPath(), fs::path(c.expected))
+            << (c.dataHome ? c.dataHome : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace sevenfold
