@@ -87,7 +87,8 @@ const char* StorageClassName(int type) {
 }
 
 bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+    return a.size() == b.size() &&
+           sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
 }
 
 fs::path HomeDirectory() {
@@ -109,8 +110,8 @@ std::string LocalTimestamp() {
     return text;
 }
 
-// Whether SQLite may be let at the file. Opening a foreign file can make SQLite delete or
-// create its companions, and those must reach the moved-aside copy untouched.
+// Whether the file may be handed to SQLite. Opening a foreign file can make SQLite delete or
+// create companions beside it, and those must reach the moved-aside copy untouched.
 bool LooksLikeSqlite(const fs::path& path) {
     static constexpr std::string_view kMagic("SQLite format 3\0", 16);
     std::ifstream file(path, std::ios::binary);
@@ -190,6 +191,11 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void SqliteStore::Open() {
+    // SQLite would take an empty name for a temporary file that vanishes on close.
+    if (path_.empty()) {
+        ReportFailure("no file was named; values are kept in memory for this run");
+        return;
+    }
     const fs::path folder = path_.parent_path();
     std::error_code error;
     if (!folder.empty()) {

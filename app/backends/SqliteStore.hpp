@@ -24,16 +24,17 @@ namespace sevenfold {
 // - every value is read once at open and served from memory afterwards;
 // - each write is one transaction (an upsert) in WAL mode with synchronous=NORMAL: once a
 //   setter returns, the value survives the process being killed, and the file is never left
-//   damaged. A power cut may lose the last few writes (never corrupt the file);
+//   damaged. A power cut or system crash may roll back recent writes, never corrupt the file;
 // - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
 //   kind and value disagree is skipped with a warning naming its key;
-// - a file that is not a usable store (not SQLite, damaged, or a `prefs` of another shape) is
-//   renamed to "<name>.unreadable-<local time>" with its -wal/-shm/-journal companions, never
-//   deleted, and a fresh store is started in its place, with a warning naming both paths;
+// - a file that is not a usable store (not SQLite, damaged, or a `prefs` other than exactly the
+//   columns key TEXT PRIMARY KEY, kind TEXT and value without a type) is renamed to
+//   "<name>.unreadable-<local time>" with its -wal/-shm/-journal companions, never deleted, and a
+//   fresh store is started in its place, with a warning naming both paths;
 // - when the file cannot be opened or written (read-only folder, full disk, locked by another
 //   program) the game goes on: values stay in memory for the run and one error is logged for
-//   the whole run. Writes that failed are retried with the next write, so a store that
-//   becomes writable again catches up.
+//   the whole run. Once the file is open, writes that failed are retried with the next write,
+//   so a store that becomes writable again catches up.
 // Missing: deleting keys (the game never deletes one).
 //
 // Main thread only. Nothing is thrown.
