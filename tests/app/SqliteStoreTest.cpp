@@ -204,6 +204,10 @@ struct UnusableFile {
     std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const UnusableFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 class UnusableFileTest : public SqliteStoreTest,
                          public ::testing::WithParamInterface<UnusableFile> {};
 
