@@ -48,7 +48,9 @@ bool IsArrayOf(const Json& value, bool (*element)(const Json&)) {
     return true;
 }
 
-bool IsString(const Json& value) { return value.is_string(); }
+bool IsString(const Json& value) {
+    return value.is_string();
+}
 
 }  // namespace
 

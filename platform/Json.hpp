@@ -26,8 +26,7 @@ bool Read(const Json& object, std::string_view key, int& field, std::string_view
 bool Read(const Json& object, std::string_view key, bool& field, std::string_view what);
 bool Read(const Json& object, std::string_view key, float& field, std::string_view what);
 bool Read(const Json& object, std::string_view key, std::string& field, std::string_view what);
-bool Read(const Json& object, std::string_view key, std::vector<int>& field,
-          std::string_view what);
+bool Read(const Json& object, std::string_view key, std::vector<int>& field, std::string_view what);
 bool Read(const Json& object, std::string_view key, std::vector<std::string>& field,
           std::string_view what);
 

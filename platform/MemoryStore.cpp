@@ -2,7 +2,9 @@
 
 namespace sevenfold {
 
-bool MemoryStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool MemoryStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);

@@ -36,7 +36,9 @@ float RND::GetFloat(float a, float b) {
     return static_cast<float>(a + (static_cast<double>(b) - a) * unit);
 }
 
-void RND::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void RND::Seed(std::uint64_t seed) {
+    Engine().seed(seed);
+}
 
 std::uint64_t RND::FreshSeed() {
     std::random_device device;

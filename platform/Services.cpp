@@ -18,6 +18,8 @@ KeyValueStore& Services::Store() {
     return store ? *store : fallback;
 }
 
-void Services::SetStore(KeyValueStore* store) { InstalledStore() = store; }
+void Services::SetStore(KeyValueStore* store) {
+    InstalledStore() = store;
+}
 
 }  // namespace sevenfold

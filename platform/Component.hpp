@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Event.hpp"
+#include "platform/Object.hpp"
+#include "platform/TimedRoutine.hpp"
+
+namespace sevenfold {
+
+class Element;
+class UiRect;
+struct RoutineState;
+
+// A behaviour attached to an element. Subclasses override the lifecycle hooks they need;
+// the engine calls them on the main thread:
+// - Awake: once, when the component exists and its element is first active in the hierarchy.
+//   Components made by a template, or by a screen builder, are awoken after the whole tree has
+//   been built (their fields are set by then); a component added to a live, active element is
+//   awoken inside AddComponent. A component whose element is hidden waits until first shown.
+// - OnEnable / OnDisable: each time the component becomes enabled and its element active in
+//   the hierarchy, and back. OnEnable follows Awake directly the first time.
+// - Start: once, in the Start phase of the first frame in which the component is enabled and
+//   active (the frame loop's order: input, Start, Update, routines); always before its first
+//   Update. A component that appears during an Update or a routine step starts next frame.
+// - Update: every frame in the Update phase, while enabled, active and started. A hidden
+//   element's components get no frame step.
+// - OnDestroy: once, when the component or its element is destroyed (after OnDisable), only if
+//   it was awoken. Its routines have already been stopped and its Listen subscriptions
+//   dropped; its memory is released later in the frame, never during a callback.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Element& GetElement() const { return *element_; }
+    UiRect& Rect() const;
+
+    // The component's own switch; disabling stops Update and calls OnDisable, but keeps its
+    // routines running.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, awoken and its element active in the hierarchy.
+    bool IsActiveAndEnabled() const { return enabledActive_; }
+    bool HasStarted() const { return started_; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Starts a routine owned by this component and runs its first step at once. Refused (with
+    // a warning, the routine never runs) when the component is destroyed or its element is not
+    // active in the hierarchy.
+    RoutineHandle StartRoutine(TimedRoutine routine);
+    // Ends one routine started on this component, or all of them, without resuming them.
+    // Routines started on other components (the bricks of a piece, say) are not touched.
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+    std::size_t RunningRoutineCount() const;
+
+    // Subscribes for as long as the component lives: the subscription is dropped when the
+    // component is destroyed, before OnDestroy.
+    template <typename... Args>
+    void Listen(Event<Args...>& event, typename Event<Args...>::Callback callback) {
+        listeners_.push_back(
+            std::make_unique<Listener<Args...>>(event.Scoped(std::move(callback))));
+    }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Element;
+    friend class Engine;
+
+    struct ListenerBase {
+        virtual ~ListenerBase() = default;
+    };
+    template <typename... Args>
+    struct Listener : ListenerBase {
+        explicit Listener(typename Event<Args...>::Subscription s) : subscription(std::move(s)) {}
+        typename Event<Args...>::Subscription subscription;
+    };
+
+    Element* element_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledActive_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroying_ = false;
+    std::vector<std::weak_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<ListenerBase>> listeners_;
+};
+
+}  // namespace sevenfold
+
+#include "platform/Element.hpp"
+
+namespace sevenfold {
+
+template <typename T>
+T* Component::GetComponent() const {
+    return element_->GetComponent<T>();
+}
+
+}  // namespace sevenfold

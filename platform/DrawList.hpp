@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/Affine.hpp"
+#include "platform/ColorRgba.hpp"
+#include "platform/Float3.hpp"
+#include "platform/UiRect.hpp"
+
+namespace sevenfold {
+
+class Element;
+class Engine;
+class Graphic;
+
+// One thing to draw: a visible element's graphic in its rectangle.
+struct DrawItem {
+    const Element* element = nullptr;
+    const Graphic* graphic = nullptr;
+    // World (= screen) transform of the element's own space and its rectangle there.
+    Affine world;
+    RectArea area;
+    // Screen corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+    std::array<Float3, 4> corners;
+    ColorRgba color;
+    // The sort order of the layer it is drawn in.
+    int sortOrder = 0;
+    // A raycast target in a layer with a hit-tester.
+    bool hitTestable = false;
+};
+
+// Everything visible on screen, in drawing order (first drawn first; the last item is on top).
+// Order: layers by sort order (equal orders in tree order), inside a layer the tree in sibling
+// order (parents before children). Inactive elements and their subtrees are left out, as are
+// elements outside any layer and disabled graphics. Hit testing walks the same list from the
+// top.
+class DrawList {
+public:
+    static DrawList Build(const Engine& engine);
+
+    const std::vector<DrawItem>& Items() const { return items_; }
+    // The topmost hit-testable element whose rectangle contains the screen point (through
+    // scale and rotation), or nothing.
+    Element* HitTest(Float2 screenPoint) const;
+
+private:
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,445 @@
+#include "platform/Engine.hpp"
+
+#include <cassert>
+
+#include "platform/Camera.hpp"
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+Engine*& CurrentEngine() {
+    static Engine* engine = nullptr;
+    return engine;
+}
+
+// Rounds of Start per frame before the rest waits for the next frame (a Start that always
+// makes a new component would otherwise never let the frame go on).
+constexpr int kMaxStartRounds = 64;
+
+void CollectSubtree(Element& root, std::vector<Element*>& out) {
+    out.push_back(&root);
+    for (const auto& child : root.Children()) {
+        CollectSubtree(*child, out);
+    }
+}
+
+Element* FindNamedIn(const Element::List& roots, std::string_view name) {
+    for (const auto& root : roots) {
+        if (root->IsAlive()) {
+            if (Element* found = root->FindInSubtree(name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : settings_(settings), pointer_(settings.dragThreshold), screen_(std::make_unique<Screen>("")) {
+    assert(!CurrentEngine() && "only one engine may exist at a time");
+    CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+    DestroyRoots(screen_->roots_);
+    DestroyRoots(keptRoots_);
+    routines_.StopAll();
+    deadComponents_.clear();
+    deadElements_.clear();
+    CurrentEngine() = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(CurrentEngine() && "no engine exists");
+    return *CurrentEngine();
+}
+
+bool Engine::Exists() {
+    return CurrentEngine() != nullptr;
+}
+
+Engine::ConstructionScope::ConstructionScope() {
+    ++Current().constructionDepth_;
+}
+
+Engine::ConstructionScope::~ConstructionScope() {
+    Engine& engine = Current();
+    if (--engine.constructionDepth_ > 0) {
+        return;
+    }
+    // Awake may build more (inside its own scopes), which appends to the list.
+    for (std::size_t i = 0; i < engine.pendingAwake_.size(); ++i) {
+        if (Component* component = engine.pendingAwake_[i].Get()) {
+            engine.TryAwake(*component);
+        }
+    }
+    engine.pendingAwake_.clear();
+}
+
+void Engine::Tick(float realDeltaSeconds) {
+    assert(!inFrame_ && "Tick is not reentrant");
+    inFrame_ = true;
+    clock_.Advance(realDeltaSeconds);
+    routines_.SetCurrentFrame(clock_.FrameCount());
+
+    RunPosted();
+    framePoll_.Raise();
+
+    keyboard_.BeginFrame();
+    std::vector<PointerInput> inputs = std::move(pointerQueue_);
+    pointerQueue_.clear();
+    for (const PointerInput& input : inputs) {
+        pointer_.Handle(input, *this);
+    }
+
+    RunStarts();
+    RunUpdates();
+    routines_.ResumeDue(clock_.FrameCount(), clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+    RunDelayedDestroys();
+    inFrame_ = false;
+    SafePoint();
+}
+
+void Engine::RunPosted() {
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard lock(postedMutex_);
+        callbacks.swap(posted_);
+    }
+    for (auto& callback : callbacks) {
+        callback();
+    }
+}
+
+void Engine::Post(std::function<void()> callback) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(callback));
+}
+
+void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) {
+    pointerQueue_.push_back({action, pointerId, position});
+}
+
+void Engine::RunStarts() {
+    for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
+        std::vector<WeakRef<Component>> batch = std::move(startQueue_);
+        startQueue_.clear();
+        for (const auto& ref : batch) {
+            Component* component = ref.Get();
+            if (!component) {
+                continue;
+            }
+            component->startQueued_ = false;
+            if (component->enabledActive_ && !component->started_) {
+                component->started_ = true;
+                component->Start();
+            }
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    updateList_.clear();
+    std::function<void(Element&)> collect = [&](Element& element) {
+        if (!element.IsAlive() || !element.ActiveSelf()) {
+            return;
+        }
+        for (const auto& c : element.components_) {
+            if (c->enabledActive_ && c->started_) {
+                updateList_.push_back(c.get());
+            }
+        }
+        for (const auto& child : element.children_) {
+            collect(*child);
+        }
+    };
+    for (const auto& root : screen_->roots_) {
+        collect(*root);
+    }
+    for (const auto& root : keptRoots_) {
+        collect(*root);
+    }
+    // Destroyed components keep their memory until the safe point, so the list stays valid.
+    for (Component* component : updateList_) {
+        if (component->IsAlive() && component->enabledActive_) {
+            component->Update();
+        }
+    }
+}
+
+void Engine::RunDelayedDestroys() {
+    const std::uint64_t frame = clock_.FrameCount();
+    std::vector<Element*> due;
+    for (auto& entry : delayed_) {
+        if (!entry.element || entry.requestedInFrame >= frame) {
+            continue;
+        }
+        entry.elapsed += clock_.DeltaTime();
+        if (entry.elapsed >= entry.seconds) {
+            due.push_back(entry.element.Get());
+            entry.element.Reset();
+        }
+    }
+    std::erase_if(delayed_, [](const DelayedDestroy& entry) { return !entry.element; });
+    for (Element* element : due) {
+        if (element->IsAlive()) {
+            DestroyElement(*element);
+        }
+    }
+}
+
+void Engine::SafePoint() {
+    if (!pendingLoad_.empty()) {
+        std::string name = std::move(pendingLoad_);
+        pendingLoad_.clear();
+        BuildScreen(name);
+    }
+    deadComponents_.clear();
+    deadElements_.clear();
+}
+
+void Engine::RegisterScreen(std::string name, Screen::Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::LoadScreen(std::string_view name) {
+    if (!builders_.contains(name)) {
+        Log::Error("Engine: no screen named \"" + std::string(name) + "\" is registered");
+        return false;
+    }
+    if (inFrame_) {
+        pendingLoad_ = std::string(name);
+        return true;
+    }
+    BuildScreen(std::string(name));
+    deadComponents_.clear();
+    deadElements_.clear();
+    return true;
+}
+
+void Engine::ReloadScreen() {
+    LoadScreen(screen_->Name());
+}
+
+void Engine::BuildScreen(const std::string& name) {
+    DestroyRoots(screen_->roots_);
+    deadComponents_.clear();
+    deadElements_.clear();
+    screen_ = std::make_unique<Screen>(name);
+    ConstructionScope scope;
+    builders_.at(name)(*screen_);
+}
+
+void Engine::DestroyRoots(Element::List& roots) {
+    // Destroying detaches each root from the list.
+    while (!roots.empty()) {
+        Element* root = roots.back().get();
+        if (root->IsAlive()) {
+            DestroyElement(*root);
+        } else {
+            Bury(root->DetachFromContainer());
+        }
+    }
+}
+
+void Engine::KeepAcrossLoads(Element& element) {
+    if (!element.IsAlive()) {
+        return;
+    }
+    if (element.Parent()) {
+        element.SetParent(nullptr, true);
+    }
+    if (element.container_ == &keptRoots_) {
+        return;
+    }
+    std::unique_ptr<Element> owned = element.DetachFromContainer();
+    element.container_ = &keptRoots_;
+    keptRoots_.push_back(std::move(owned));
+}
+
+void Engine::ForEachRoot(const std::function<void(const Element&)>& visit) const {
+    for (const auto& root : screen_->roots_) {
+        if (root->IsAlive()) {
+            visit(*root);
+        }
+    }
+    for (const auto& root : keptRoots_) {
+        if (root->IsAlive()) {
+            visit(*root);
+        }
+    }
+}
+
+Element* Engine::Find(std::string_view path) const {
+    if (Element* found = Screen::FindPath(screen_->roots_, path)) {
+        return found;
+    }
+    return Screen::FindPath(keptRoots_, path);
+}
+
+Element* Engine::FindNamed(std::string_view name) const {
+    if (Element* found = FindNamedIn(screen_->roots_, name)) {
+        return found;
+    }
+    return FindNamedIn(keptRoots_, name);
+}
+
+ColorRgba Engine::ClearColor() const {
+    if (const Camera* camera = FindComponent<Camera>()) {
+        return camera->ClearColor();
+    }
+    return ColorRgba::Black();
+}
+
+std::size_t Engine::ElementCount() const {
+    std::size_t count = 0;
+    std::function<void(const Element&)> visit = [&](const Element& e) {
+        ++count;
+        for (const auto& child : e.Children()) {
+            visit(*child);
+        }
+    };
+    ForEachRoot(visit);
+    return count;
+}
+
+// Lifecycle --------------------------------------------------------------------------------
+
+void Engine::ComponentAttached(Component& component) {
+    if (component.element_->IsDestroying()) {
+        component.MarkDestroyed();
+        return;
+    }
+    if (constructionDepth_ > 0) {
+        pendingAwake_.emplace_back(component);
+        return;
+    }
+    TryAwake(component);
+}
+
+void Engine::TryAwake(Component& component) {
+    if (component.awoken_ || component.destroying_ || !component.IsAlive() ||
+        constructionDepth_ > 0 || !component.element_->ActiveInHierarchy()) {
+        return;
+    }
+    component.awoken_ = true;
+    component.Awake();
+    Refresh(component);
+}
+
+void Engine::Refresh(Component& component) {
+    if (component.destroying_ || !component.IsAlive() || !component.awoken_) {
+        return;
+    }
+    const bool elementActive = component.element_->ActiveInHierarchy();
+    const bool wanted = component.enabled_ && elementActive;
+    if (!elementActive) {
+        component.StopAllRoutines();
+    }
+    if (wanted == component.enabledActive_) {
+        return;
+    }
+    component.enabledActive_ = wanted;
+    if (wanted) {
+        if (!component.started_ && !component.startQueued_) {
+            component.startQueued_ = true;
+            startQueue_.emplace_back(component);
+        }
+        component.OnEnable();
+    } else {
+        component.OnDisable();
+    }
+}
+
+void Engine::RefreshSubtree(Element& root) {
+    std::vector<Element*> elements;
+    CollectSubtree(root, elements);
+    std::vector<WeakRef<Component>> components;
+    for (Element* element : elements) {
+        for (const auto& c : element->components_) {
+            components.emplace_back(c.get());
+        }
+    }
+    for (const auto& ref : components) {
+        if (Component* component = ref.Get()) {
+            if (component->awoken_) {
+                Refresh(*component);
+            } else {
+                TryAwake(*component);
+            }
+        }
+    }
+}
+
+void Engine::DestroyElement(Element& element) {
+    if (!element.IsAlive() || element.destroying_) {
+        return;
+    }
+    std::vector<Element*> elements;
+    CollectSubtree(element, elements);
+    std::vector<Component*> components;
+    for (Element* e : elements) {
+        e->destroying_ = true;
+        for (const auto& c : e->components_) {
+            if (!c->destroying_ && c->IsAlive()) {
+                c->destroying_ = true;
+                components.push_back(c.get());
+            }
+        }
+    }
+    for (Component* c : components) {
+        c->StopAllRoutines();
+        c->listeners_.clear();
+    }
+    for (Component* c : components) {
+        if (c->enabledActive_) {
+            c->enabledActive_ = false;
+            c->OnDisable();
+        }
+    }
+    for (Component* c : components) {
+        if (c->awoken_) {
+            c->OnDestroy();
+        }
+        c->MarkDestroyed();
+    }
+    for (Element* e : elements) {
+        e->MarkDestroyed();
+    }
+    Bury(element.DetachFromContainer());
+}
+
+void Engine::DestroyComponent(Component& component) {
+    if (component.destroying_ || !component.IsAlive()) {
+        return;
+    }
+    component.destroying_ = true;
+    component.StopAllRoutines();
+    component.listeners_.clear();
+    if (component.enabledActive_) {
+        component.enabledActive_ = false;
+        component.OnDisable();
+    }
+    if (component.awoken_) {
+        component.OnDestroy();
+    }
+    component.MarkDestroyed();
+    auto& list = component.element_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &component) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+            Bury(std::move(owned));
+            return;
+        }
+    }
+}
+
+void Engine::DestroyLater(Element& element, float seconds) {
+    delayed_.push_back({WeakRef<Element>(element), seconds, 0, clock_.FrameCount()});
+}
+
+}  // namespace sevenfold

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ColorRgba.hpp"
+#include "platform/DrawList.hpp"
+#include "platform/Element.hpp"
+#include "platform/Event.hpp"
+#include "platform/GameClock.hpp"
+#include "platform/Keyboard.hpp"
+#include "platform/PointerRouter.hpp"
+#include "platform/RoutineScheduler.hpp"
+#include "platform/Screen.hpp"
+#include "platform/WeakRef.hpp"
+
+namespace sevenfold {
+
+struct EngineSettings {
+    // The fixed logical size of the screen in UI units (portrait). The window maps it to
+    // pixels; every screen point the engine sees is in these units.
+    Float2 canvasSize{1080, 1920};
+    // How far (UI units) a pressed pointer must move before the press becomes a drag.
+    float dragThreshold = 10;
+};
+
+// The frame-driven engine: owns the screen tree, the clock, the routines and input routing.
+// One exists at a time (Engine::Current); the program and each test make their own. Main
+// thread only, except Post.
+//
+// One frame, Tick(realDeltaSeconds), in this order:
+//  1. clock: the frame's deltas are fixed (see GameClock);
+//  2. services: callbacks posted with Post run, then FramePoll is raised (devices poll);
+//  3. input: queued key-downs become this frame's, queued pointer samples are routed
+//     (PointerRouter);
+//  4. Start of every component that is enabled and active and has not started (components
+//     that appear during a Start are started in the same phase);
+//  5. Update of every started, enabled, active component, in tree order;
+//  6. routines: every routine whose wait is over resumes, in the order they were started;
+//  7. delayed destroys whose time has come;
+//  8. safe point: a requested screen load happens, destroyed objects' memory is released.
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static bool Exists();
+
+    void Tick(float realDeltaSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    GameClock& Clock() { return clock_; }
+    const GameClock& Clock() const { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+    Keyboard& Keys() { return keyboard_; }
+    Float2 CanvasSize() const { return settings_.canvasSize; }
+    float DragThreshold() const { return settings_.dragThreshold; }
+
+    // Screens. Loading builds the screen anew with its builder: every element of the old
+    // screen is destroyed (kept elements carry on) and the new one's components are awoken
+    // and enabled; they start in the next frame. During a frame the load waits for the frame's
+    // safe point. Unknown names are logged and ignored.
+    void RegisterScreen(std::string name, Screen::Builder builder);
+    bool LoadScreen(std::string_view name);
+    void ReloadScreen();
+    Screen& ActiveScreen() { return *screen_; }
+    const Screen& ActiveScreen() const { return *screen_; }
+    // Keeps the element (moved to a root of its own, placement kept) alive across loads.
+    void KeepAcrossLoads(Element& element);
+    const Element::List& KeptRoots() const { return keptRoots_; }
+
+    // Every root: the active screen's, then the kept ones.
+    void ForEachRoot(const std::function<void(const Element&)>& visit) const;
+    // By path from a root ("Root/Child"), screen roots first, then kept roots.
+    Element* Find(std::string_view path) const;
+    // The first element with this name anywhere, in tree order.
+    Element* FindNamed(std::string_view name) const;
+    // The first live component of type T in tree order; inactive ones only when asked.
+    template <typename T>
+    T* FindComponent(bool includeInactive = false) const;
+
+    // Input from the device or a test, routed in the next frame's input phase, in order.
+    void QueuePointer(PointerAction action, int pointerId, Float2 position);
+    void QueueKeyDown(Key key) { keyboard_.Queue(key); }
+    bool IsPointerPressed(int pointerId) const { return pointer_.IsPressed(pointerId); }
+
+    // Runs a callback on the main thread in the services phase of the next frame. Safe from
+    // any thread: the way devices deliver completions (HTTP, advertisements).
+    void Post(std::function<void()> callback);
+    // Raised once per frame in the services phase; devices subscribe to poll their work.
+    Event<>& FramePoll() { return framePoll_; }
+
+    DrawList BuildDrawList() const { return DrawList::Build(*this); }
+    // The main camera's clear colour (black without a camera).
+    ColorRgba ClearColor() const;
+
+    // Components made inside a scope are awoken and enabled when the outermost scope ends, after
+    // the whole tree has been built. Templates and screen builders run inside one.
+    class ConstructionScope {
+    public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+    };
+
+    std::size_t ElementCount() const;
+
+private:
+    friend class Element;
+    friend class Component;
+    friend class Screen;
+
+    struct DelayedDestroy {
+        WeakRef<Element> element;
+        float seconds = 0;
+        float elapsed = 0;
+        std::uint64_t requestedInFrame = 0;
+    };
+
+    void ComponentAttached(Component& component);
+    void TryAwake(Component& component);
+    void Refresh(Component& component);
+    void RefreshSubtree(Element& root);
+    void DestroyElement(Element& element);
+    void DestroyComponent(Component& component);
+    void DestroyLater(Element& element, float seconds);
+    void Bury(std::unique_ptr<Element> element) { deadElements_.push_back(std::move(element)); }
+    void Bury(std::unique_ptr<Component> component) {
+        deadComponents_.push_back(std::move(component));
+    }
+
+    void RunPosted();
+    void RunStarts();
+    void RunUpdates();
+    void RunDelayedDestroys();
+    void SafePoint();
+    void BuildScreen(const std::string& name);
+    void DestroyRoots(Element::List& roots);
+
+    EngineSettings settings_;
+    GameClock clock_;
+    RoutineScheduler routines_;
+    Keyboard keyboard_;
+    PointerRouter pointer_;
+    std::unique_ptr<Screen> screen_;
+    Element::List keptRoots_;
+    std::map<std::string, Screen::Builder, std::less<>> builders_;
+    std::string pendingLoad_;
+    bool inFrame_ = false;
+    int constructionDepth_ = 0;
+    std::vector<WeakRef<Component>> pendingAwake_;
+    std::vector<WeakRef<Component>> startQueue_;
+    std::vector<Component*> updateList_;
+    std::vector<PointerInput> pointerQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    Event<> framePoll_;
+    std::vector<std::unique_ptr<Element>> deadElements_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+};
+
+template <typename T>
+T* Engine::FindComponent(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachRoot([&](const Element& root) {
+        if (!found) {
+            found = const_cast<Element&>(root).GetComponentInChildren<T>(includeInactive);
+        }
+    });
+    return found;
+}
+
+}  // namespace sevenfold

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ColorRgba.hpp"
+#include "platform/Component.hpp"
+
+namespace sevenfold {
+
+// Something drawn in the element's rectangle (the base of images and text labels). Only
+// elements with a graphic are drawn and hit: a graphic that is a raycast target takes pointer
+// input (and hides whatever lies below it, as a full-screen blocker does); one that is not
+// lets the pointer pass through.
+class Graphic : public Component {
+public:
+    ColorRgba Color() const { return color_; }
+    void SetColor(ColorRgba color) { color_ = color; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+
+private:
+    ColorRgba color_ = ColorRgba::White();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,11 @@
+#include "platform/Keyboard.hpp"
+
+#include "platform/Engine.hpp"
+
+namespace sevenfold {
+
+bool Keyboard::GetKeyDown(Key key) {
+    return Engine::Current().Keys().IsDown(key);
+}
+
+}  // namespace sevenfold

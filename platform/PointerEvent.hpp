@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Float2.hpp"
+
+namespace sevenfold {
+
+// One pointer notification. Positions are screen points (origin bottom-left, y up, canvas
+// units).
+struct PointerEvent {
+    int pointerId = 0;
+    Float2 position;
+    // Movement since the previous notification of this pointer.
+    Float2 delta;
+    // Where the current press began.
+    Float2 pressPosition;
+};
+
+// Optional handler interfaces for components. Each notification goes to the first component
+// implementing its interface on the hit element or, failing that, on its nearest ancestor (see
+// PointerRouter for the full rules). All are called in the input phase of a frame.
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& event) = 0;
+};
+
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEvent& event) = 0;
+};
+
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEvent& event) = 0;
+};
+
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& event) = 0;
+};
+
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEvent& event) = 0;
+};
+
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent& event) = 0;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,124 @@
+#include "platform/RoutineScheduler.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Engine.hpp"
+
+namespace sevenfold {
+
+RoutineState::~RoutineState() {
+    assert(!running);
+    if (handle) {
+        handle.destroy();
+    }
+}
+
+void Wait::await_suspend(TimedRoutine::Handle handle) const {
+    RoutineState* state = handle.promise().state;
+    assert(state && "a TimedRoutine must be started on a component before it can wait");
+    state->wait = *this;
+    state->elapsed = 0;
+    state->suspendedInFrame = Engine::Current().Routines().CurrentFrame();
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto state = state_.lock();
+    return state && !state->finished;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
+
+std::shared_ptr<RoutineState> RoutineScheduler::Adopt(TimedRoutine routine, Component& owner) {
+    if (!routine.IsValid()) {
+        return nullptr;
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->handle.promise().state = state.get();
+    state->owner = &owner;
+    state->suspendedInFrame = frame_;
+    routines_.push_back(state);
+    return state;
+}
+
+void RoutineScheduler::Finish(RoutineState& state) {
+    state.finished = true;
+    if (state.handle) {
+        state.handle.destroy();
+        state.handle = {};
+    }
+}
+
+void RoutineScheduler::Stop(RoutineState& state) {
+    if (state.finished) {
+        return;
+    }
+    if (state.running) {
+        // Destroying a coroutine from inside its own step is undefined; Step finishes it.
+        state.finished = true;
+        return;
+    }
+    Finish(state);
+}
+
+void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
+    // The local copy keeps the state alive even if the owner drops it during the step.
+    std::shared_ptr<RoutineState> keep = state;
+    keep->running = true;
+    keep->handle.resume();
+    keep->running = false;
+    if (keep->finished || keep->handle.done()) {
+        Finish(*keep);
+    }
+}
+
+void RoutineScheduler::ResumeDue(std::uint64_t frame, float gameDelta, float realDelta) {
+    frame_ = frame;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> state = routines_[i];
+        if (state->finished || state->suspendedInFrame >= frame) {
+            continue;
+        }
+        bool due = false;
+        switch (state->wait.GetKind()) {
+            case Wait::Kind::NextFrame:
+                due = true;
+                break;
+            case Wait::Kind::GameSeconds:
+                state->elapsed += gameDelta;
+                due = state->elapsed >= state->wait.Seconds();
+                break;
+            case Wait::Kind::RealSeconds:
+                state->elapsed += realDelta;
+                due = state->elapsed >= state->wait.Seconds();
+                break;
+            case Wait::Kind::While:
+                due = !state->wait.ConditionHolds();
+                break;
+        }
+        // The condition may have stopped this very routine.
+        if (due && !state->finished) {
+            Step(state);
+        }
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const std::shared_ptr<RoutineState>& s) { return !s->finished; }));
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& state : routines_) {
+        Stop(*state);
+    }
+    routines_.clear();
+}
+
+}  // namespace sevenfold

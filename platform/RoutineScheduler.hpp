@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/TimedRoutine.hpp"
+
+namespace sevenfold {
+
+class Component;
+
+// One started routine: its coroutine, its owner and what it waits for.
+struct RoutineState {
+    TimedRoutine::Handle handle;
+    Component* owner = nullptr;
+    Wait wait = Wait::Frame();
+    float elapsed = 0;
+    std::uint64_t suspendedInFrame = 0;
+    bool running = false;
+    bool finished = false;
+
+    RoutineState() = default;
+    RoutineState(const RoutineState&) = delete;
+    RoutineState& operator=(const RoutineState&) = delete;
+    ~RoutineState();
+};
+
+// Runs every started routine of the engine, in the order they were started.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    // Takes the routine (nullptr for an empty one); RunFirstStep then starts it. The two are
+    // apart so that the owner can record the routine before its first step runs (that step may
+    // already stop it).
+    std::shared_ptr<RoutineState> Adopt(TimedRoutine routine, Component& owner);
+    void RunFirstStep(const std::shared_ptr<RoutineState>& state) { Step(state); }
+
+    // Ends a routine without resuming it. A routine that stops itself (or has its owner
+    // destroyed) from inside its own step is destroyed as soon as that step returns.
+    void Stop(RoutineState& state);
+
+    // The routine phase of a frame: resumes every routine whose wait is over.
+    void ResumeDue(std::uint64_t frame, float gameDelta, float realDelta);
+
+    std::uint64_t CurrentFrame() const { return frame_; }
+    void SetCurrentFrame(std::uint64_t frame) { frame_ = frame; }
+    std::size_t RunningCount() const;
+    // Ends every routine; used when the engine shuts down.
+    void StopAll();
+
+private:
+    void Step(const std::shared_ptr<RoutineState>& state);
+    static void Finish(RoutineState& state);
+
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace sevenfold

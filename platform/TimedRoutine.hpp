@@ -1,0 +1,140 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace sevenfold {
+
+struct RoutineState;
+
+// A routine driven by the frame loop, written as a C++20 coroutine:
+//
+//     TimedRoutine Blink(Image& image) {
+//         for (;;) {
+//             image.SetColor(on);
+//             co_await WaitSeconds(0.5f);
+//             ...
+//         }
+//     }
+//     component.StartRoutine(Blink(image));
+//
+// A TimedRoutine does nothing until it is started on a component (Component::StartRoutine):
+// its first step then runs at once, inside that call, up to its first co_await. After that it
+// is resumed by the frame loop in the routine phase of a later frame (see Wait below), and
+// it belongs to the component that started it: stopping that component's routines,
+// deactivating its element or destroying it ends the routine without resuming it (locals are
+// destroyed; nothing after the pending co_await runs). A routine that is never started is
+// destroyed with this object without running.
+class TimedRoutine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+
+        TimedRoutine get_return_object() {
+            return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    TimedRoutine() = default;
+    TimedRoutine(TimedRoutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    TimedRoutine& operator=(TimedRoutine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    ~TimedRoutine() { Reset(); }
+
+    bool IsValid() const { return static_cast<bool>(handle_); }
+    // Hands the coroutine to the scheduler.
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit TimedRoutine(Handle handle) : handle_(handle) {}
+    void Reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_;
+};
+
+// What a routine waits for at a co_await. Frames are counted by the frame loop (Engine::Tick),
+// and every wait ends in the routine phase of a frame (after the Update phase):
+// - NextFrame(): resumes in the next frame.
+// - WaitSeconds(s): game time. From the next frame on, each frame adds its game delta
+//   (Time::DeltaTime(), real delta × time scale) to the elapsed time; the routine resumes in
+//   the first frame in which the elapsed time reaches s. The frame in which the wait starts
+//   does not count, so a wait lasts at least one frame; at time scale 0 it stands still.
+// - WaitRealSeconds(s): the same with the unscaled delta; runs on while game time is stopped.
+// - WaitWhile(pred): if pred() is already false the routine goes on at once without waiting;
+//   otherwise pred is tested again in each following frame and the routine resumes in the
+//   first frame in which it is false.
+// A Wait is a small value and can be kept and awaited again (a reused one-second wait).
+class Wait {
+public:
+    enum class Kind { NextFrame, GameSeconds, RealSeconds, While };
+
+    static Wait Frame() { return Wait(Kind::NextFrame, 0, {}); }
+    static Wait GameSeconds(float seconds) { return Wait(Kind::GameSeconds, seconds, {}); }
+    static Wait RealSeconds(float seconds) { return Wait(Kind::RealSeconds, seconds, {}); }
+    static Wait While(std::function<bool()> condition) {
+        return Wait(Kind::While, 0, std::move(condition));
+    }
+
+    Kind GetKind() const { return kind_; }
+    float Seconds() const { return seconds_; }
+    bool ConditionHolds() const { return condition_ && condition_(); }
+
+    bool await_ready() const { return kind_ == Kind::While && !ConditionHolds(); }
+    void await_suspend(TimedRoutine::Handle handle) const;
+    void await_resume() const {}
+
+private:
+    Wait(Kind kind, float seconds, std::function<bool()> condition)
+        : kind_(kind), seconds_(seconds), condition_(std::move(condition)) {}
+
+    Kind kind_ = Kind::NextFrame;
+    float seconds_ = 0;
+    std::function<bool()> condition_;
+};
+
+inline Wait NextFrame() {
+    return Wait::Frame();
+}
+inline Wait WaitSeconds(float seconds) {
+    return Wait::GameSeconds(seconds);
+}
+inline Wait WaitRealSeconds(float seconds) {
+    return Wait::RealSeconds(seconds);
+}
+inline Wait WaitWhile(std::function<bool()> condition) {
+    return Wait::While(std::move(condition));
+}
+
+// The caller's handle of a started routine. Empty when the start was refused.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+
+    // True until the routine has finished or been stopped.
+    bool IsRunning() const;
+    const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+}  // namespace sevenfold

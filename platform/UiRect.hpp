@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+
+#include "platform/Affine.hpp"
+#include "platform/Float2.hpp"
+#include "platform/Float3.hpp"
+#include "platform/Quat.hpp"
+
+namespace sevenfold {
+
+class Element;
+
+// A rectangle in some space: its bottom-left corner and its size.
+struct RectArea {
+    Float2 min;
+    Float2 size;
+
+    Float2 Max() const { return min + size; }
+};
+
+enum class Axis { Horizontal, Vertical };
+
+// The placement of a UI element inside its parent's rectangle, following the usual UI-rectangle
+// rules. All lengths are UI units of the parent's space.
+// - Anchors (fractions 0..1 of the parent rectangle, from its bottom-left corner) fix a
+//   reference region in the parent; equal anchors make it a point.
+// - Size = anchor region size + sizeDelta.
+// - The pivot (fractions 0..1 of the own size, from the bottom-left corner) is the point the
+//   element is positioned, rotated and scaled about.
+// - Anchored position: the pivot's offset from the anchor reference point (the anchor region
+//   point at the pivot's fractions).
+// - Local position: the pivot's position in the parent's own space, whose origin is the
+//   parent's pivot; z is kept separately and only matters for depth-free transforms.
+// A root element's parent rectangle is the screen: (0, 0) to the canvas size, in screen units
+// (origin bottom-left, y up). World space is screen space.
+// World corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right of the own rectangle,
+// through scale and rotation.
+class UiRect {
+public:
+    explicit UiRect(Element& owner) : owner_(&owner) {}
+    UiRect(const UiRect&) = delete;
+    UiRect& operator=(const UiRect&) = delete;
+
+    Float2 AnchorMin() const { return anchorMin_; }
+    Float2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMin(Float2 value) { anchorMin_ = value; }
+    void SetAnchorMax(Float2 value) { anchorMax_ = value; }
+    void SetAnchors(Float2 min, Float2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
+    Float2 AnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Float2 value) { anchoredPosition_ = value; }
+    Float2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Float2 value) { sizeDelta_ = value; }
+    Float2 Pivot() const { return pivot_; }
+    void SetPivot(Float2 value) { pivot_ = value; }
+    Float3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Float3 value) { localScale_ = value; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat value) { localRotation_ = value; }
+    // Degrees, each in [0, 360).
+    Float3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Float3 degrees) { localRotation_ = Quat::FromEuler(degrees); }
+
+    // The resulting size in the element's own units.
+    Float2 Size() const;
+    float Width() const { return Size().x; }
+    float Height() const { return Size().y; }
+    // Sets sizeDelta so that the size becomes this, anchors unchanged.
+    void SetSize(Float2 size);
+    void SetSizeAlongAxis(Axis axis, float size);
+
+    // The own rectangle in own space: min = -pivot × size.
+    RectArea LocalArea() const;
+
+    Float3 LocalPosition() const;
+    // Sets the anchored position (and z) so that the pivot lands at this local position.
+    void SetLocalPosition(Float3 position);
+
+    Affine LocalToParent() const;
+    Affine LocalToWorld() const;
+    std::array<Float3, 4> WorldCorners() const;
+    // The world position of the pivot.
+    Float3 WorldPosition() const;
+    void SetWorldPosition(Float3 position);
+    Quat WorldRotation() const;
+    // Scale down the chain, component by component (exact without skew).
+    Float3 LossyScale() const;
+
+    // Converts a screen point to a point of this rectangle's own space (pivot at the origin).
+    // Returns false, leaving local unchanged, when the rectangle is seen edge-on or has a zero
+    // scale.
+    bool ScreenPointToLocal(Float2 screenPoint, Float2& local) const;
+    bool ContainsScreenPoint(Float2 screenPoint) const;
+
+    // The parent rectangle in the parent's own space (the screen for a root).
+    RectArea ParentArea() const;
+    // The same quantities against a known parent area (for tree walks).
+    Float2 SizeIn(const RectArea& parent) const;
+    Float3 LocalPositionIn(const RectArea& parent) const;
+    Affine LocalToParentIn(const RectArea& parent) const;
+
+private:
+    Element* owner_;
+    Float2 anchorMin_{0.5f, 0.5f};
+    Float2 anchorMax_{0.5f, 0.5f};
+    Float2 anchoredPosition_;
+    Float2 sizeDelta_{100, 100};
+    Float2 pivot_{0.5f, 0.5f};
+    float positionZ_ = 0;
+    Float3 localScale_{1, 1, 1};
+    Quat localRotation_;
+};
+
+}  // namespace sevenfold

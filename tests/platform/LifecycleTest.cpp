@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ScreenKit.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Template.hpp"
+#include "platform/WeakRef.hpp"
+
+namespace sevenfold {
+namespace {
+
+using testing::LifecycleProbe;
+using Log = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    Log log;  // outlives the runner: components log while the engine shuts down
+    HeadlessRunner runner;
+    Element& root = runner.GetEngine().ActiveScreen().CreateRoot("Root");
+};
+
+TEST_F(Lifecycle, AwakeAndEnableAtOnceStartAndUpdateInTheNextFrame) {
+    root.AddComponent<LifecycleProbe>(log, "a");
+    EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable"}));
+    runner.Frame();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+}
+
+TEST_F(Lifecycle, HiddenElementGetsNoFrameStepAndStartWaitsUntilShown) {
+    Element& hidden = root.CreateChild("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<LifecycleProbe>(log, "h");
+    runner.Frames(2);
+    EXPECT_TRUE(log.empty());
+
+    hidden.SetActive(true);
+    runner.Frame();
+    hidden.SetActive(false);
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"h:Awake", "h:OnEnable", "h:Start", "h:Update", "h:OnDisable"}));
+}
+
+// Made during an Update, a component starts in the next frame, never updating before it.
+class Spawner : public Component {
+public:
+    Spawner(Log& log, int spawnInFrame) : log_(&log), spawnInFrame_(spawnInFrame) {}
+
+protected:
+    void Update() override {
+        if (++frame_ == spawnInFrame_) {
+            GetElement().CreateChild("Spawned").AddComponent<LifecycleProbe>(*log_, "s");
+        }
+    }
+
+private:
+    Log* log_;
+    int spawnInFrame_;
+    int frame_ = 0;
+};
+
+TEST_F(Lifecycle, ComponentMadeDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    root.AddComponent<Spawner>(log, 1);
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"s:Awake", "s:OnEnable"}));
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"s:Awake", "s:OnEnable", "s:Start", "s:Update"}));
+}
+
+// Destroys its target during its own Update; the target comes later in tree order.
+class Destroyer : public Component {
+public:
+    explicit Destroyer(Element& target) : target_(target) {}
+
+protected:
+    void Update() override {
+        if (Element* target = target_.Get()) {
+            target->Destroy();
+        }
+    }
+
+private:
+    WeakRef<Element> target_;
+};
+
+TEST_F(Lifecycle, DestroyingAnElementDuringAnotherUpdateIsSafe) {
+    Element& victim = root.CreateChild("Victim");
+    victim.CreateChild("Leaf").AddComponent<LifecycleProbe>(log, "leaf");
+    auto& probe = victim.AddComponent<LifecycleProbe>(log, "v");
+    WeakRef<LifecycleProbe> ref = probe;
+    root.AddComponent<Destroyer>(victim);
+    runner.Frame();  // starts everything; the destroyer runs first and kills the victim
+    runner.Frame();
+
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref.IsDestroyed());
+    EXPECT_EQ(root.FindChild("Victim"), nullptr);
+    // Started in the first frame's Start phase; destroyed before its first Update.
+    EXPECT_EQ(log,
+              (Log{"leaf:Awake", "leaf:OnEnable", "v:Awake", "v:OnEnable", "leaf:Start", "v:Start",
+                   "v:OnDisable", "leaf:OnDisable", "v:OnDestroy", "leaf:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DelayedDestroyCountsGameTimeFromTheNextFrame) {
+    runner.SetFrameSeconds(0.1f);
+    Element& doomed = root.CreateChild("Doomed");
+    WeakRef<Element> ref = doomed;
+    doomed.Destroy(0.25f);
+    runner.Frames(2);
+    EXPECT_TRUE(ref);
+    runner.Frame();
+    EXPECT_FALSE(ref);
+}
+
+// A template's components are awoken only after the builder has set their fields.
+class Configured : public Component {
+public:
+    int value = 0;
+    int seenInAwake = -1;
+
+protected:
+    void Awake() override { seenInAwake = value; }
+};
+
+TEST_F(Lifecycle, TemplateBuildsAFreshTreeAwokenAfterItsFieldsAreSet) {
+    Template<Configured> tile("Tile", [](Element& e) -> Configured& {
+        e.CreateChild("Label");
+        auto& c = e.AddComponent<Configured>();
+        c.value = 7;
+        return c;
+    });
+    Configured* first = tile.Instantiate(root);
+    Configured* second = tile.Instantiate(root);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->seenInAwake, 7);
+    EXPECT_EQ(first->GetElement().Parent(), &root);
+    EXPECT_NE(first->GetElement().FindChild("Label"), nullptr);
+    EXPECT_EQ(second->GetElement().SiblingIndex(), 1);
+}
+
+TEST_F(Lifecycle, ReloadRebuildsTheScreenWhileKeptElementsCarryOn) {
+    int builds = 0;
+    runner.Register("Game", [&](Screen& screen) {
+        ++builds;
+        screen.CreateRoot("Board").AddComponent<LifecycleProbe>(log,
+                                                                "board" + std::to_string(builds));
+        if (builds == 1) {
+            Element& manager = screen.CreateRoot("Manager");
+            manager.AddComponent<LifecycleProbe>(log, "manager");
+            runner.GetEngine().KeepAcrossLoads(manager);
+        }
+    });
+    runner.Load("Game");
+    WeakRef<Element> firstBoard = runner.Find("Board");
+    log.clear();
+
+    runner.GetEngine().ReloadScreen();  // outside a frame: at once
+    EXPECT_FALSE(firstBoard);
+    ASSERT_NE(runner.Find("Board"), nullptr);
+    ASSERT_NE(runner.Find("Manager"), nullptr);
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"board1:OnDisable", "board1:OnDestroy", "board2:Awake", "board2:OnEnable",
+                        "board2:Start", "board2:Update", "manager:Update"}));
+}
+
+// Asks for a reload from inside a frame: it happens at the frame's safe point.
+class Restarter : public Component {
+protected:
+    void Update() override { Engine::Current().ReloadScreen(); }
+};
+
+TEST_F(Lifecycle, ReloadRequestedDuringAFrameWaitsForTheEndOfTheFrame) {
+    int builds = 0;
+    runner.Register("Game", [&](Screen& screen) {
+        ++builds;
+        Element& e = screen.CreateRoot("Root");
+        if (builds == 1) {
+            e.AddComponent<Restarter>();
+        }
+        e.AddComponent<LifecycleProbe>(log, "p" + std::to_string(builds));
+    });
+    runner.Load("Game");
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(log, (Log{"p1:Awake", "p1:OnEnable", "p1:Start", "p1:Update", "p1:OnDisable",
+                        "p1:OnDestroy", "p2:Awake", "p2:OnEnable"}));
+}
+
+TEST_F(Lifecycle, TreeQueriesFindByNameAndPathAndKeepSiblingOrder) {
+    Element& a = root.CreateChild("A");
+    Element& b = root.CreateChild("B");
+    Element& c = root.CreateChild("C");
+    a.CreateChild("Inner").CreateChild("Leaf");
+    EXPECT_EQ(runner.Find("Root/A/Inner/Leaf"), a.Find("Inner/Leaf"));
+    EXPECT_NE(runner.Find("Root/A/Inner/Leaf"), nullptr);
+    EXPECT_EQ(runner.Find("Root/A/Missing"), nullptr);
+    EXPECT_EQ(runner.GetEngine().FindNamed("Leaf"), a.Find("Inner/Leaf"));
+
+    a.SetAsLastSibling();
+    EXPECT_EQ(&root.Child(0), &b);
+    EXPECT_EQ(&root.Child(2), &a);
+    c.SetSiblingIndex(0);
+    EXPECT_EQ(&root.Child(0), &c);
+    EXPECT_EQ(a.SiblingIndex(), 2);
+}
+
+}  // namespace
+}  // namespace sevenfold
