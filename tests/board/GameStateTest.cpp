@@ -1,0 +1,169 @@
+#include "board/GameState.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+constexpr const char* kFresh =
+    R"({"score":0,"topScore":0,"field":[],"nextBricks":[],"isGameOver":false,"themeId":""})";
+
+// Captures warnings for the duration of a test.
+class Warnings {
+public:
+    Warnings()
+        : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
+              if (level == LogLevel::Warning) {
+                  lines.emplace_back(line);
+              }
+          })) {}
+    ~Warnings() { Log::SetSink(std::move(previous_)); }
+
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink previous_;
+};
+
+TEST(GameState, WritesCompactJsonInFieldOrder) {
+    GameState fresh;
+    EXPECT_EQ(fresh.ToJson(), kFresh);
+
+    GameState state;
+    state.SetScore(40);
+    state.SetScore(6);
+    state.SetField({0, 3, 0, 0});
+    state.SetNextBricks({2, 5});
+    EXPECT_EQ(state.ToJson(), R"({"score":6,"topScore":40,"field":[0,3,0,0],"nextBricks":[2,5],)"
+                              R"("isGameOver":false,"themeId":""})");
+
+    state.SetIsGameOver(true);
+    state.SetThemeId("Night");
+    EXPECT_EQ(state.ToJson(), R"({"score":6,"topScore":40,"field":[0,3,0,0],"nextBricks":[2,5],)"
+                              R"("isGameOver":true,"themeId":"Night"})");
+}
+
+TEST(GameState, ScoreRaisesTopScoreOnlyUpwardAndAnnouncesOnce) {
+    struct Case {
+        int storedTop;
+        int score;
+        int expectedTop;
+    };
+    const Case cases[] = {{40, 10, 40}, {40, 50, 50}, {40, 40, 40}, {-5, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedTop);
+        SCOPED_TRACE(c.score);
+        const auto state =
+            GameState::FromJson(R"({"topScore":)" + std::to_string(c.storedTop) + "}", "test");
+        ASSERT_TRUE(state);
+        std::vector<std::pair<int, int>> seen;
+        state->StateUpdate.Subscribe([&] { seen.emplace_back(state->Score(), state->TopScore()); });
+        state->SetScore(c.score);
+        EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{c.score, c.expectedTop}}));
+    }
+}
+
+TEST(GameState, PlainPropertiesAnnounceNothing) {
+    GameState state;
+    int updates = 0;
+    state.StateUpdate.Subscribe([&] { ++updates; });
+    state.SetIsGameOver(true);
+    state.SetThemeId("Night");
+    state.SetField({1});
+    state.SetNextBricks({2});
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(state.IsGameOver());
+    EXPECT_EQ(state.ThemeId(), "Night");
+}
+
+TEST(GameState, ArraysAreCopiedInAndOut) {
+    GameState state;
+    std::vector<int> field = {1, 2, 3};
+    std::vector<int> next = {4, 5};
+    state.SetField(field);
+    state.SetNextBricks(next);
+    field[0] = 7;
+    next[0] = 7;
+    state.GetField()[1] = 7;
+    state.GetNextBricks()[1] = 7;
+    EXPECT_EQ(state.GetField(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(state.GetNextBricks(), (std::vector<int>{4, 5}));
+}
+
+TEST(GameState, FieldIndexRunsColumnByColumnFromTheBottom) {
+    EXPECT_EQ(GameState::FieldIndex({0, 0}, 5), 0);
+    EXPECT_EQ(GameState::FieldIndex({0, 1}, 5), 1);
+    EXPECT_EQ(GameState::FieldIndex({1, 0}, 5), 5);
+    EXPECT_EQ(GameState::FieldIndex({2, 1}, 5), 11);
+}
+
+TEST(GameState, ReadsByKeyKeepingInitialValuesForMissingOrWrongKeys) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+        std::vector<std::string> warnedKeys;
+    };
+    const std::string full = R"({"score":6,"topScore":40,"field":[0,3,0,0],"nextBricks":[2,5],)"
+                             R"("isGameOver":true,"themeId":"Night"})";
+    const Case cases[] = {
+        {"written record", full, full, {}},
+        {"keys in another order",
+         R"({"themeId":"Night","isGameOver":true,"nextBricks":[2,5],"field":[0,3,0,0],)"
+         R"("topScore":40,"score":6})",
+         full,
+         {}},
+        {"empty object", "{}", kFresh, {}},
+        {"missing keys",
+         R"({"score":3})",
+         R"({"score":3,"topScore":0,"field":[],"nextBricks":[],"isGameOver":false,"themeId":""})",
+         {}},
+        {"unknown keys", R"({"level":9,"score":0,"extra":{"a":1}})", kFresh, {}},
+        {"null theme", R"({"themeId":null})", kFresh, {}},
+        {"wrong types",
+         R"({"score":"6","topScore":1.5,"field":[1,"a"],"nextBricks":{},"isGameOver":1,)"
+         R"("themeId":7})",
+         kFresh,
+         {"score", "topScore", "field", "nextBricks", "isGameOver", "themeId"}},
+        {"score beyond 32 bits",
+         R"({"score":3000000000,"topScore":2})",
+         R"({"score":0,"topScore":2,"field":[],"nextBricks":[],"isGameOver":false,"themeId":""})",
+         {"score"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Warnings warnings;
+        const auto state = GameState::FromJson(c.text, "Saved game \"Classic\"");
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->ToJson(), c.expected);
+        ASSERT_EQ(warnings.lines.size(), c.warnedKeys.size());
+        for (std::size_t i = 0; i < c.warnedKeys.size(); ++i) {
+            EXPECT_NE(warnings.lines[i].find("Saved game \"Classic\""), std::string::npos);
+            EXPECT_NE(warnings.lines[i].find('"' + c.warnedKeys[i] + '"'), std::string::npos)
+                << warnings.lines[i];
+        }
+    }
+}
+
+TEST(GameState, EmptyThemeReadsAsNoTheme) {
+    EXPECT_EQ(GameState::FromJson(R"({"themeId":""})", "test")->ThemeId(), std::nullopt);
+    EXPECT_EQ(GameState::FromJson(R"({"themeId":"Night"})", "test")->ThemeId(), "Night");
+}
+
+TEST(GameState, TextThatIsNoObjectReadsAsAbsentWithAWarning) {
+    for (const char* text : {"", "not json", R"({"score":1)", "[1,2]", "42", "null"}) {
+        SCOPED_TRACE(text);
+        Warnings warnings;
+        EXPECT_EQ(GameState::FromJson(text, "Saved game \"Classic\""), nullptr);
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_NE(warnings.lines[0].find("Saved game \"Classic\""), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace sevenfold
