@@ -20,11 +20,12 @@ std::unique_ptr<UserProgress>& Slot() {
 constexpr std::string_view kWhat = StoreKeys::UserProgress;
 constexpr std::string_view kWhatEntry = "UserProgress purchaseInProgress";
 
-bool ReadPurchaseProgress(const json::Json& object,
+// Each entry an object {"item", "value"}; one entry of another kind drops the whole list.
+void ReadPurchaseProgress(const json::Json& object,
                           std::vector<UserProgress::PurchaseProgress>& field) {
     const auto it = object.find("purchaseInProgress");
     if (it == object.end()) {
-        return false;
+        return;
     }
     const bool allObjects =
         it->is_array() && std::all_of(it->begin(), it->end(),
@@ -33,7 +34,7 @@ bool ReadPurchaseProgress(const json::Json& object,
         Log::Warning(
             std::string(kWhat) +
             ": key \"purchaseInProgress\" is not an array of objects; keeping the default");
-        return false;
+        return;
     }
     std::vector<UserProgress::PurchaseProgress> entries;
     for (const json::Json& entry : *it) {
@@ -43,7 +44,6 @@ bool ReadPurchaseProgress(const json::Json& object,
         entries.push_back(std::move(progress));
     }
     field = std::move(entries);
-    return true;
 }
 
 }  // namespace

@@ -5,30 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "common/ProgressFixture.hpp"
 
 namespace sevenfold {
 namespace {
 
 constexpr const char* kFresh =
     R"({"score":0,"topScore":0,"field":[],"nextBricks":[],"isGameOver":false,"themeId":""})";
-
-// Captures warnings for the duration of a test.
-class Warnings {
-public:
-    Warnings()
-        : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
-              if (level == LogLevel::Warning) {
-                  lines.emplace_back(line);
-              }
-          })) {}
-    ~Warnings() { Log::SetSink(std::move(previous_)); }
-
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink previous_;
-};
 
 TEST(GameState, WritesCompactJsonInFieldOrder) {
     GameState fresh;
@@ -137,15 +120,14 @@ TEST(GameState, ReadsByKeyKeepingInitialValuesForMissingOrWrongKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Warnings warnings;
+        LogCapture log;
         const auto state = GameState::FromJson(c.text, "Saved game \"Classic\"");
         ASSERT_TRUE(state);
         EXPECT_EQ(state->ToJson(), c.expected);
-        ASSERT_EQ(warnings.lines.size(), c.warnedKeys.size());
-        for (std::size_t i = 0; i < c.warnedKeys.size(); ++i) {
-            EXPECT_NE(warnings.lines[i].find("Saved game \"Classic\""), std::string::npos);
-            EXPECT_NE(warnings.lines[i].find('"' + c.warnedKeys[i] + '"'), std::string::npos)
-                << warnings.lines[i];
+        EXPECT_EQ(log.Count(LogLevel::Warning), static_cast<int>(c.warnedKeys.size()));
+        for (const std::string& key : c.warnedKeys) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, {"Saved game \"Classic\"", '"' + key + '"'}), 1)
+                << key;
         }
     }
 }
@@ -158,10 +140,10 @@ TEST(GameState, EmptyThemeReadsAsNoTheme) {
 TEST(GameState, TextThatIsNoObjectReadsAsAbsentWithAWarning) {
     for (const char* text : {"", "not json", R"({"score":1)", "[1,2]", "42", "null"}) {
         SCOPED_TRACE(text);
-        Warnings warnings;
+        LogCapture log;
         EXPECT_EQ(GameState::FromJson(text, "Saved game \"Classic\""), nullptr);
-        ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find("Saved game \"Classic\""), std::string::npos);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"Saved game \"Classic\""}), 1);
     }
 }
 

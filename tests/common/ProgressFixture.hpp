@@ -16,34 +16,21 @@
 
 namespace sevenfold {
 
-// Each test gets an empty in-memory store as the device store, fresh single instances (loaded
-// on first use from that store) and the log captured.
-class ProgressFixture : public ::testing::Test {
-protected:
-    ProgressFixture() {
-        Services::SetStore(&store);
-        ResetInstances();
-        previousSink = Log::SetSink([this](LogLevel level, std::string_view line) {
-            logLines.emplace_back(level, std::string(line));
-        });
-    }
-
-    ~ProgressFixture() override {
-        ResetInstances();
-        Log::SetSink(std::move(previousSink));
-        Services::SetStore(nullptr);
-    }
-
-    // As after a restart of the app: the next use loads everything again from the store.
-    static void ResetInstances() {
-        BoostersController::ResetForTests();
-        UserProgress::ResetForTests();
-    }
+// Keeps the log lines written while it lives, instead of printing them.
+class LogCapture {
+public:
+    LogCapture()
+        : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
+              lines.emplace_back(level, std::string(line));
+          })) {}
+    ~LogCapture() { Log::SetSink(std::move(previous_)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
     // Number of lines at `level` that contain every fragment.
-    int CountLogged(LogLevel level, std::initializer_list<std::string_view> fragments = {}) const {
+    int Count(LogLevel level, std::initializer_list<std::string_view> fragments = {}) const {
         int count = 0;
-        for (const auto& [lineLevel, line] : logLines) {
+        for (const auto& [lineLevel, line] : lines) {
             bool all = lineLevel == level;
             for (std::string_view fragment : fragments) {
                 all = all && line.find(fragment) != std::string::npos;
@@ -53,11 +40,34 @@ protected:
         return count;
     }
 
-    MemoryStore store;
-    std::vector<std::pair<LogLevel, std::string>> logLines;
+    std::vector<std::pair<LogLevel, std::string>> lines;
 
 private:
-    Log::Sink previousSink;
+    Log::Sink previous_;
+};
+
+// Each test gets an empty in-memory store as the device store, fresh single instances (loaded
+// on first use from that store) and the log captured.
+class ProgressFixture : public ::testing::Test {
+protected:
+    ProgressFixture() {
+        Services::SetStore(&store);
+        ResetInstances();
+    }
+
+    ~ProgressFixture() override {
+        ResetInstances();
+        Services::SetStore(nullptr);
+    }
+
+    // As after a restart of the app: the next use loads everything again from the store.
+    static void ResetInstances() {
+        BoostersController::ResetForTests();
+        UserProgress::ResetForTests();
+    }
+
+    MemoryStore store;
+    LogCapture log;
 };
 
 }  // namespace sevenfold
