@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/ProgressFixture.hpp"
@@ -41,6 +44,28 @@ TEST(BoosterPreset, BadContentKeepsDefaultsAndWarnsByKey) {
     for (const std::string& fragment : expected) {
         EXPECT_EQ(log.Count(LogLevel::Warning, {"Classic boosters", fragment}), 1) << fragment;
     }
+}
+
+TEST(BoosterPreset, ShippedContentReadsCleanly) {
+    const std::filesystem::path folder =
+        std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content/Boosters";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const auto object = json::Parse(text.str(), entry.path().string());
+        ASSERT_TRUE(object);
+        LogCapture log;
+        const BoosterPreset preset = BoosterPreset::FromJson(*object, entry.path().string());
+        EXPECT_TRUE(log.lines.empty());
+        // The name is part of stored item names, and content finds a preset by its file.
+        EXPECT_EQ(preset.name, entry.path().stem().string());
+        EXPECT_EQ(preset.Type, BoosterType::ClearBrick);
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(Price, RoundTripsThroughContentJsonAndIsFreeBelowOne) {
