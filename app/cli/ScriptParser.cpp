@@ -1,0 +1,186 @@
+#include "app/cli/ScriptParser.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace sevenfold {
+namespace {
+
+constexpr std::size_t kMaxShownLength = 120;
+
+std::string Printable(std::string_view line) {
+    std::string shown;
+    for (char c : line.substr(0, kMaxShownLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    if (line.size() > kMaxShownLength) {
+        shown += "...";
+    }
+    return shown;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::optional<int> ToInt(std::string_view word) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> ToFloat(std::string_view word) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The command of one line with its words, or the reason it is not one.
+struct LineOutcome {
+    std::optional<ScriptCommand> command;
+    std::string reason;
+};
+
+LineOutcome Fail(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+LineOutcome ParseDrop(const std::vector<std::string_view>& words) {
+    if (words.size() != 3 && words.size() != 4) {
+        return Fail("drop needs X Y [R]");
+    }
+    const auto x = ToInt(words[1]);
+    const auto y = ToInt(words[2]);
+    if (!x || !y) {
+        return Fail("drop: X and Y must be whole numbers (a board cell)");
+    }
+    ScriptCommand command{.kind = ScriptCommand::Kind::Drop, .cell = {*x, *y}};
+    if (words.size() == 4) {
+        const auto turns = ToInt(words[3]);
+        if (!turns || *turns < 0 || *turns > kScriptMaxTurns) {
+            return Fail("drop: R must be a whole number of turns from 0 to 3");
+        }
+        command.turns = *turns;
+    }
+    return {command, {}};
+}
+
+LineOutcome ParseWait(const std::vector<std::string_view>& words) {
+    if (words.size() != 2) {
+        return Fail("wait needs S");
+    }
+    const auto seconds = ToFloat(words[1]);
+    if (!seconds || *seconds < 0 || *seconds > kScriptMaxWaitSeconds) {
+        return Fail("wait: S must be a number of seconds from 0 to 3600");
+    }
+    return {ScriptCommand{.kind = ScriptCommand::Kind::Wait, .seconds = *seconds}, {}};
+}
+
+LineOutcome ParsePointer(const std::vector<std::string_view>& words, ScriptCommand::Kind kind) {
+    const std::string name(words[0]);
+    if (words.size() != 3) {
+        return Fail(name + " needs X Y");
+    }
+    const auto x = ToFloat(words[1]);
+    const auto y = ToFloat(words[2]);
+    if (!x || !y) {
+        return Fail(name + ": X and Y must be finite numbers (a screen point)");
+    }
+    return {ScriptCommand{.kind = kind, .point = {*x, *y}}, {}};
+}
+
+LineOutcome ParseLine(const std::vector<std::string_view>& words) {
+    const std::string_view name = words[0];
+    if (name == "drop") {
+        return ParseDrop(words);
+    }
+    if (name == "wait") {
+        return ParseWait(words);
+    }
+    if (name == "press") {
+        return ParsePointer(words, ScriptCommand::Kind::Press);
+    }
+    if (name == "drag") {
+        return ParsePointer(words, ScriptCommand::Kind::Drag);
+    }
+    if (name == "release") {
+        return ParsePointer(words, ScriptCommand::Kind::Release);
+    }
+    if (name == "state") {
+        if (words.size() != 1) {
+            return Fail("state takes no arguments");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::State}, {}};
+    }
+    return Fail("unknown command (expected drop, wait, press, drag, release or state)");
+}
+
+}  // namespace
+
+std::string ScriptError::Describe() const {
+    return "line " + std::to_string(line) + ": \"" + text + "\": " + reason;
+}
+
+ParsedScript ParseScript(std::string_view text) {
+    ParsedScript script;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        ++lineNumber;
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const auto words = Words(line.substr(0, line.find('#')));
+        if (words.empty()) {
+            continue;
+        }
+        LineOutcome outcome = ParseLine(words);
+        if (!outcome.command) {
+            script.error = ScriptError{lineNumber, Printable(line), std::move(outcome.reason)};
+            return script;
+        }
+        outcome.command->line = lineNumber;
+        script.commands.push_back(*outcome.command);
+    }
+    return script;
+}
+
+}  // namespace sevenfold

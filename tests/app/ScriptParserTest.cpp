@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cli/ScriptParser.hpp"
+
+namespace sevenfold {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
+    const std::string text =
+        "# a replay\n"
+        "drop 2 3\n"
+        "\n"
+        "  drop -1 0 3   # off the board, turned three times\r\n"
+        "wait 0.5\n"
+        "press 540 700.25\n"
+        "drag\t-10 1e3\n"
+        "release 540 1200\n"
+        "state";
+    const ParsedScript script = ParseScript(text);
+    ASSERT_FALSE(script.error) << script.error->Describe();
+    const std::vector<ScriptCommand> expected = {
+        {.kind = Kind::Drop, .line = 2, .cell = {2, 3}},
+        {.kind = Kind::Drop, .line = 4, .cell = {-1, 0}, .turns = 3},
+        {.kind = Kind::Wait, .line = 5, .seconds = 0.5f},
+        {.kind = Kind::Press, .line = 6, .point = {540, 700.25f}},
+        {.kind = Kind::Drag, .line = 7, .point = {-10, 1000}},
+        {.kind = Kind::Release, .line = 8, .point = {540, 1200}},
+        {.kind = Kind::State, .line = 9},
+    };
+    EXPECT_EQ(script.commands, expected);
+}
+
+TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+    for (const char* text : {"", "\n\n", "# nothing\n   # still nothing\n", "\r\n\t \r\n"}) {
+        const ParsedScript script = ParseScript(text);
+        EXPECT_FALSE(script.error) << text;
+        EXPECT_TRUE(script.commands.empty()) << text;
+    }
+}
+
+TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command"},
+        {"DROP 1 2", "unknown command"},
+        {"drop", "drop needs X Y [R]"},
+        {"drop 1", "drop needs X Y [R]"},
+        {"drop 1 2 0 4", "drop needs X Y [R]"},
+        {"drop 1.5 2", "whole numbers"},
+        {"drop a 2", "whole numbers"},
+        {"drop 99999999999 2", "whole numbers"},
+        {"drop 1 2 4", "R must be"},
+        {"drop 1 2 -1", "R must be"},
+        {"wait", "wait needs S"},
+        {"wait -1", "S must be"},
+        {"wait 3601", "S must be"},
+        {"wait nan", "S must be"},
+        {"wait 1s", "S must be"},
+        {"press 1", "press needs X Y"},
+        {"drag 1 inf", "finite numbers"},
+        {"release +1 2", "finite numbers"},
+        {"state now", "takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "drop 0 0\n# comment\n" + std::string(c.line) + "\nstate\n";
+        const ParsedScript script = ParseScript(text);
+        ASSERT_TRUE(script.error) << c.line;
+        EXPECT_EQ(script.error->line, 3) << c.line;
+        EXPECT_EQ(script.error->text, c.line);
+        EXPECT_NE(script.error->reason.find(c.reason), std::string::npos)
+            << c.line << " gave " << script.error->reason;
+        EXPECT_EQ(script.commands.size(), 1u) << "only the lines before the bad one";
+    }
+}
+
+TEST(ScriptParser, DescribesTheLineReadably) {
+    const ParsedScript script = ParseScript("state\ndrop 1\n");
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->Describe(), "line 2: \"drop 1\": drop needs X Y [R]");
+
+    const ParsedScript binary =
+        ParseScript(std::string("wait \x01\x7f", 7) + std::string(300, 'x'));
+    ASSERT_TRUE(binary.error);
+    EXPECT_EQ(binary.error->text.rfind("wait \\x01\\x7f", 0), 0u) << binary.error->text;
+    EXPECT_LT(binary.error->text.size(), 140u) << "very long lines are shortened";
+}
+
+}  // namespace
+}  // namespace sevenfold
