@@ -13,6 +13,7 @@
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/Services.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 
@@ -62,6 +63,7 @@ protected:
 
     // As after a restart of the app: the next use loads everything again from the store.
     static void ResetInstances() {
+        ThemeController::ResetForTests();
         BoostersController::ResetForTests();
         UserProgress::ResetForTests();
     }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Event.hpp"
+#include "themes/ThemePreset.hpp"
+
+namespace sevenfold {
+
+// The single owner of the current game's themes and of the theme in force. It follows the
+// current game id of UserProgress: whenever a progress update shows another game, it loads
+// that game's collection and makes the game's stored theme current (the first theme when none
+// is stored or the stored name is not in the collection). The stored id changes only through
+// SaveCurrentTheme; purchases are device-wide items named like the theme.
+//
+// Lives for the run once created; main thread only. Listeners run synchronously, in
+// subscription order, inside the call that raised them.
+class ThemeController {
+public:
+    // Created on first use: loads the current game's collection (raising ThemeChanged) and
+    // follows UserProgress::ProgressUpdate from then on.
+    static ThemeController& Instance();
+    // Tests only: forgets the instance (and its listeners); reset UserProgress with it.
+    static void ResetForTests();
+
+    ThemeController(const ThemeController&) = delete;
+    ThemeController& operator=(const ThemeController&) = delete;
+
+    // Raised with the new theme every time the current theme is set, even to the same theme.
+    Event<const ThemePreset&> ThemeChanged;
+    // Raised after a purchase has been recorded (IsThemePurchased already answers true).
+    Event<const ThemePreset&> ThemePurchased;
+
+    // Never empty: there is always a theme in force.
+    const ThemePreset& CurrentTheme() const { return *currentTheme; }
+    const std::shared_ptr<const ThemePreset>& CurrentThemeShared() const { return currentTheme; }
+    // Makes the theme current and raises ThemeChanged; stores nothing. An empty pointer is a
+    // programming error and is ignored.
+    void SetCurrentTheme(std::shared_ptr<const ThemePreset> theme);
+
+    // A copy of the current game's list, in display order.
+    std::vector<std::shared_ptr<const ThemePreset>> GetThemes() const { return themes; }
+    // The game whose collection is loaded ("" before any game).
+    const std::string& CurrentGameId() const { return currentGameId; }
+
+    bool IsThemePurchased(const ThemePreset& theme) const;
+    // Records the purchase (saved at once), then raises ThemePurchased.
+    void OnThemePurchased(const ThemePreset& theme);
+    // Stores the current theme's name as the current game's theme id (saved, announced).
+    void SaveCurrentTheme();
+
+private:
+    ThemeController() = default;
+    void LoadThemeCollection();
+    void OnProgressUpdate();
+
+    std::vector<std::shared_ptr<const ThemePreset>> themes;
+    std::shared_ptr<const ThemePreset> currentTheme;
+    std::string currentGameId;
+    Event<>::Subscription progressUpdate;
+};
+
+}  // namespace sevenfold
