@@ -19,6 +19,34 @@ public:
     using Callback = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
+private:
+    // Declared before Subscription, which names State.
+    struct Slot {
+        Token token;
+        Callback callback;
+        bool alive;
+    };
+    struct State {
+        std::vector<std::shared_ptr<Slot>> slots;
+        Token lastToken = 0;
+        int raising = 0;
+
+        void Remove(Token token) {
+            for (auto& slot : slots) {
+                if (slot->token == token) {
+                    slot->alive = false;
+                }
+            }
+            if (raising == 0) {
+                Compact();
+            }
+        }
+        void Compact() {
+            std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->alive; });
+        }
+    };
+
+public:
     Event() : state_(std::make_shared<State>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -92,31 +120,6 @@ public:
     }
 
 private:
-    struct Slot {
-        Token token;
-        Callback callback;
-        bool alive;
-    };
-    struct State {
-        std::vector<std::shared_ptr<Slot>> slots;
-        Token lastToken = 0;
-        int raising = 0;
-
-        void Remove(Token token) {
-            for (auto& slot : slots) {
-                if (slot->token == token) {
-                    slot->alive = false;
-                }
-            }
-            if (raising == 0) {
-                Compact();
-            }
-        }
-        void Compact() {
-            std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->alive; });
-        }
-    };
-
     std::shared_ptr<State> state_;
 };
 

@@ -1,0 +1,139 @@
+// Reads arbitrary text as a saved game record, as the progress store does with whatever it
+// finds under a game id, and checks what a reader of outside data must guarantee: nothing
+// escapes, every field is the stored value when that value has the field's type and the
+// initial value otherwise (with a warning naming the key), and the record written back is
+// compact, in key order, and reads back to exactly itself.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/GameState.hpp"
+#include "fuzz/FuzzSupport.hpp"
+#include "platform/Json.hpp"
+
+namespace sevenfold {
+namespace {
+
+using json::Json;
+
+constexpr std::string_view kWhat = "fuzzed game";
+constexpr const char* kKeys[] = {"score",      "topScore",   "field",
+                                 "nextBricks", "isGameOver", "themeId"};
+
+bool FitsInt(const Json& v) {
+    if (v.is_number_unsigned()) {
+        return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    }
+    return v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
+bool IsIntArray(const Json& v) {
+    if (!v.is_array()) {
+        return false;
+    }
+    for (const Json& item : v) {
+        if (!FitsInt(item)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a reader must make of a stored object, worked out from the parsed text alone.
+struct Expected {
+    int score = 0;
+    int topScore = 0;
+    std::vector<int> field;
+    std::vector<int> nextBricks;
+    bool isGameOver = false;
+    std::optional<std::string> themeId;
+    std::vector<std::string> mistypedKeys;
+
+    explicit Expected(const Json& object) {
+        const auto take = [&](const char* key, auto accept, auto assign) {
+            const auto it = object.find(key);
+            if (it == object.end()) {
+                return;
+            }
+            if (accept(*it)) {
+                assign(*it);
+            } else {
+                mistypedKeys.emplace_back(key);
+            }
+        };
+        take("score", FitsInt, [&](const Json& v) { score = v.get<int>(); });
+        take("topScore", FitsInt, [&](const Json& v) { topScore = v.get<int>(); });
+        take("field", IsIntArray, [&](const Json& v) { field = v.get<std::vector<int>>(); });
+        take("nextBricks", IsIntArray,
+             [&](const Json& v) { nextBricks = v.get<std::vector<int>>(); });
+        take(
+            "isGameOver", [](const Json& v) { return v.is_boolean(); },
+            [&](const Json& v) { isGameOver = v.get<bool>(); });
+        take(
+            "themeId", [](const Json& v) { return v.is_string() || v.is_null(); },
+            [&](const Json& v) {
+                if (v.is_string() && !v.get<std::string>().empty()) {
+                    themeId = v.get<std::string>();
+                }
+            });
+    }
+
+    bool Matches(const GameState& state) const {
+        return state.Score() == score && state.TopScore() == topScore &&
+               state.GetField() == field && state.GetNextBricks() == nextBricks &&
+               state.IsGameOver() == isGameOver && state.ThemeId() == themeId;
+    }
+};
+
+void CheckWrittenForm(const std::string& written) {
+    const Json parsed = Json::parse(written, nullptr, false);
+    FUZZ_CHECK(parsed.is_object());
+    FUZZ_CHECK(parsed.size() == std::size(kKeys));
+    std::size_t i = 0;
+    for (const auto& [key, value] : parsed.items()) {
+        FUZZ_CHECK(key == kKeys[i++]);
+    }
+    FUZZ_CHECK(json::Write(parsed) == written);
+}
+
+}  // namespace
+}  // namespace sevenfold
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace sevenfold;
+    const std::string_view text = fuzz::AsText(data, size);
+    fuzz::LogLines log;
+
+    const std::shared_ptr<GameState> state = GameState::FromJson(text, kWhat);
+    const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!parsed.is_object()) {
+        FUZZ_CHECK(state == nullptr);
+        FUZZ_CHECK(log.Count(LogLevel::Warning, kWhat) == 1);
+        return 0;
+    }
+    FUZZ_CHECK(state != nullptr);
+
+    const Expected expected(parsed);
+    FUZZ_CHECK(expected.Matches(*state));
+    for (const std::string& key : expected.mistypedKeys) {
+        FUZZ_CHECK(log.Count(LogLevel::Warning, "\"" + key + "\"") >= 1);
+    }
+    FUZZ_CHECK(log.Count(LogLevel::Warning) == static_cast<int>(expected.mistypedKeys.size()));
+    FUZZ_CHECK(log.Count(LogLevel::Error) == 0);
+
+    const std::string written = state->ToJson();
+    CheckWrittenForm(written);
+
+    fuzz::LogLines rereadLog;
+    const std::shared_ptr<GameState> reread = GameState::FromJson(written, kWhat);
+    FUZZ_CHECK(reread != nullptr);
+    FUZZ_CHECK(rereadLog.Lines().empty());
+    FUZZ_CHECK(Expected(Json::parse(written)).Matches(*reread));
+    FUZZ_CHECK(expected.Matches(*reread));
+    FUZZ_CHECK(reread->ToJson() == written);
+    return 0;
+}
