@@ -15,24 +15,27 @@ void FillIfEmpty(std::vector<T>& list, const std::vector<T>& fallback, std::stri
                  std::vector<std::string>& repairs) {
     if (list.empty()) {
         list = fallback;
-        repairs.push_back("\"" + std::string(key) + "\" is empty; using the built-in colours");
+        repairs.push_back("\"" + std::string(key) + "\" is empty; using the default theme's");
     }
 }
 
+// The colour-blind-safe palette: seven bodies that stay apart under the common colour-vision
+// deficiencies, black digits (white on the blue), so the fallback suits every player.
 ThemePreset MakeBuiltInDefault() {
     ThemePreset theme;
     theme.name = "Default";
-    theme.labelColors = {Rgb(0xFFFFFF)};
-    // Dark enough everywhere for white digits to stay legible.
-    theme.spriteColors = {Rgb(0x2E6DB4), Rgb(0x2F8F5B), Rgb(0xB8572A), Rgb(0x7B4FB0),
-                          Rgb(0xA8325E), Rgb(0x1F7F86), Rgb(0x4A4A4A)};
-    theme.buttonColors = {Rgb(0x2E6DB4), Rgb(0x2F8F5B), Rgb(0xB8572A)};
-    theme.emptyColor = Rgb(0x3A3F47);
-    theme.fieldColor = Rgb(0x2A2E35);
-    theme.text = Rgb(0xF2F2F2);
-    theme.backgroundColor = Rgb(0x1E2127);
+    const ColorRgba black = Rgb(0x000000);
+    const ColorRgba white = Rgb(0xFFFFFF);
+    theme.labelColors = {black, black, black, black, white, black, black};
+    theme.spriteColors = {Rgb(0xE69F00), Rgb(0x56B4E9), Rgb(0x009E73), Rgb(0xF0E442),
+                          Rgb(0x0072B2), Rgb(0xD55E00), Rgb(0xCC79A7)};
+    theme.buttonColors = {Rgb(0x0072B2), Rgb(0xE69F00), Rgb(0x009E73)};
+    theme.emptyColor = Rgb(0x3B3B3B);
+    theme.fieldColor = Rgb(0x262626);
+    theme.text = white;
+    theme.backgroundColor = black;
     theme.backgroundSprite = "Backgrounds/Plain";
-    theme.diceSound = "Dice/Wood";
+    theme.diceSound = "Dice/Click";
     theme.diceSprite = {"Dice/1", "Dice/2", "Dice/3"};
     return theme;
 }
@@ -66,10 +69,7 @@ std::vector<std::string> ThemePreset::Repair(const ThemePreset& fallback) {
     FillIfEmpty(labelColors, fallback.labelColors, "labelColors", repairs);
     FillIfEmpty(spriteColors, fallback.spriteColors, "spriteColors", repairs);
     FillIfEmpty(buttonColors, fallback.buttonColors, "buttonColors", repairs);
-    if (diceSprite.empty()) {
-        diceSprite = fallback.diceSprite;
-        repairs.push_back("\"diceSprite\" is empty; using the built-in pictures");
-    }
+    FillIfEmpty(diceSprite, fallback.diceSprite, "diceSprite", repairs);
     if (label.labelType == LabelType::Sprite &&
         (!label.collection || label.collection->sprites.empty())) {
         label = Label{};
