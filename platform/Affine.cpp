@@ -13,7 +13,9 @@ Affine Affine::Translation(Float3 offset) {
 }
 
 Affine Affine::Compose(Float3 position, Quat rotation, Float3 scale) {
-    Quat q = rotation.Normalized();
+    // Rotations are kept unit length; normalise only when they drift.
+    float norm = Quat::Dot(rotation, rotation);
+    Quat q = std::abs(norm - 1.0f) < 1e-5f ? rotation : rotation.Normalized();
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;

@@ -45,6 +45,10 @@ public:
     bool IsActiveAndEnabled() const { return enabledActive_; }
     bool HasStarted() const { return started_; }
 
+    // The kinds the draw list looks for, found once when attached so that no frame casts.
+    enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4 };
+    unsigned char DrawRoles() const { return roles_; }
+
     template <typename T>
     T* GetComponent() const;
 
@@ -94,6 +98,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
+    unsigned char roles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;
 };

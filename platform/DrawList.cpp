@@ -10,97 +10,99 @@
 namespace sevenfold {
 namespace {
 
-struct Bucket {
-    int sortOrder = 0;
-    std::vector<DrawItem> items;
-};
-
-class Builder {
-public:
-    explicit Builder(Float2 canvasSize) : screen_{{0, 0}, canvasSize} {}
-
-    void VisitRoot(const Element& root) {
-        Visit(root, Affine::Identity(), screen_, nullptr, false);
+template <typename T>
+const T* Enabled(const Element& element) {
+    unsigned char role = 0;
+    if constexpr (std::is_same_v<T, Graphic>) {
+        role = Component::kGraphic;
+    } else if constexpr (std::is_same_v<T, Layer>) {
+        role = Component::kLayer;
+    } else {
+        static_assert(std::is_same_v<T, PointerHitTester>);
+        role = Component::kHitTester;
     }
-
-    std::vector<DrawItem> Finish() {
-        std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) {
-            return a.sortOrder < b.sortOrder;
-        });
-        std::vector<DrawItem> items;
-        for (auto& bucket : buckets_) {
-            items.insert(items.end(), bucket.items.begin(), bucket.items.end());
-        }
-        return items;
-    }
-
-private:
-    template <typename T>
-    static const T* Enabled(const Element& element) {
-        for (const auto& c : element.Components()) {
-            if (c->IsAlive() && c->IsActiveAndEnabled()) {
-                if (auto* typed = dynamic_cast<const T*>(c.get())) {
-                    return typed;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-               std::size_t* bucketIndex, bool hitTestable) {
-        if (!element.IsAlive() || !element.ActiveSelf()) {
-            return;
-        }
-        const UiRect& rect = element.Rect();
-        Affine world = parentWorld * rect.LocalToParentIn(parentArea);
-        Float2 size = rect.SizeIn(parentArea);
-        RectArea area{-Float2::Scale(rect.Pivot(), size), size};
-
-        std::size_t ownBucket = 0;
-        if (const Layer* layer = Enabled<Layer>(element)) {
-            hitTestable = Enabled<PointerHitTester>(element) != nullptr;
-            if (!bucketIndex || layer->OverrideSorting()) {
-                buckets_.push_back({layer->SortOrder(), {}});
-                ownBucket = buckets_.size() - 1;
-                bucketIndex = &ownBucket;
-            }
-        }
-        if (bucketIndex) {
-            if (const Graphic* graphic = Enabled<Graphic>(element)) {
-                DrawItem item;
-                item.element = &element;
-                item.graphic = graphic;
-                item.world = world;
-                item.area = area;
-                Float2 lo = area.min;
-                Float2 hi = area.Max();
-                item.corners = {
-                    world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
-                    world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
-                item.color = graphic->Color();
-                item.sortOrder = buckets_[*bucketIndex].sortOrder;
-                item.hitTestable = hitTestable && graphic->RaycastTarget();
-                buckets_[*bucketIndex].items.push_back(item);
-            }
-        }
-        for (const auto& child : element.Children()) {
-            Visit(*child, world, area, bucketIndex, hitTestable);
-        }
-    }
-
-    RectArea screen_;
-    std::vector<Bucket> buckets_;
-};
+    return static_cast<const T*>(DrawList::EnabledWithRole(element, role));
+}
 
 }  // namespace
 
-DrawList DrawList::Build(const Engine& engine) {
-    Builder builder(engine.CanvasSize());
-    engine.ForEachRoot([&](const Element& root) { builder.VisitRoot(root); });
-    DrawList list;
-    list.items_ = builder.Finish();
-    return list;
+const Component* DrawList::EnabledWithRole(const Element& element, unsigned char role) {
+    for (const auto& c : element.Components()) {
+        if ((c->DrawRoles() & role) && c->IsAlive() && c->IsActiveAndEnabled()) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void DrawList::Rebuild(const Engine& engine) {
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        buckets_[i].items.clear();
+    }
+    usedBuckets_ = 0;
+    const RectArea screen{{0, 0}, engine.CanvasSize()};
+    engine.ForEachRoot(
+        [&](const Element& root) { Visit(root, Affine::Identity(), screen, 0, false, false); });
+
+    order_.resize(usedBuckets_);
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        order_[i] = i;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return buckets_[a].sortOrder < buckets_[b].sortOrder;
+    });
+    items_.clear();
+    for (std::size_t index : order_) {
+        const auto& items = buckets_[index].items;
+        items_.insert(items_.end(), items.begin(), items.end());
+    }
+}
+
+std::size_t DrawList::OpenBucket(int sortOrder) {
+    if (usedBuckets_ == buckets_.size()) {
+        buckets_.emplace_back();
+    }
+    buckets_[usedBuckets_].sortOrder = sortOrder;
+    return usedBuckets_++;
+}
+
+void DrawList::Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
+                     std::size_t bucket, bool inLayer, bool hitTestable) {
+    if (!element.IsAlive() || !element.ActiveSelf()) {
+        return;
+    }
+    const UiRect& rect = element.Rect();
+    const Affine world = parentWorld * rect.LocalToParentIn(parentArea);
+    const Float2 size = rect.SizeIn(parentArea);
+    const RectArea area{-Float2::Scale(rect.Pivot(), size), size};
+
+    if (const Layer* layer = Enabled<Layer>(element)) {
+        hitTestable = Enabled<PointerHitTester>(element) != nullptr;
+        if (!inLayer || layer->OverrideSorting()) {
+            bucket = OpenBucket(layer->SortOrder());
+            inLayer = true;
+        }
+    }
+    if (inLayer) {
+        if (const Graphic* graphic = Enabled<Graphic>(element)) {
+            DrawItem& item = buckets_[bucket].items.emplace_back();
+            item.element = &element;
+            item.graphic = graphic;
+            item.world = world;
+            item.area = area;
+            const Float2 lo = area.min;
+            const Float2 hi = area.Max();
+            item.corners = {
+                world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
+                world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
+            item.color = graphic->Color();
+            item.sortOrder = buckets_[bucket].sortOrder;
+            item.hitTestable = hitTestable && graphic->RaycastTarget();
+        }
+    }
+    for (const auto& child : element.Children()) {
+        Visit(*child, world, area, bucket, inLayer, hitTestable);
+    }
 }
 
 Element* DrawList::HitTest(Float2 screenPoint) const {
@@ -112,8 +114,8 @@ Element* DrawList::HitTest(Float2 screenPoint) const {
         if (!local) {
             continue;
         }
-        Float2 lo = it->area.min;
-        Float2 hi = it->area.Max();
+        const Float2 lo = it->area.min;
+        const Float2 hi = it->area.Max();
         if (local->x >= lo.x && local->x <= hi.x && local->y >= lo.y && local->y <= hi.y) {
             return const_cast<Element*>(it->element);
         }

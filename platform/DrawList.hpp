@@ -37,15 +37,31 @@ struct DrawItem {
 // top.
 class DrawList {
 public:
-    static DrawList Build(const Engine& engine);
+    // Refills the list from the engine's tree, reusing its storage.
+    void Rebuild(const Engine& engine);
 
     const std::vector<DrawItem>& Items() const { return items_; }
     // The topmost hit-testable element whose rectangle contains the screen point (through
     // scale and rotation), or nothing.
     Element* HitTest(Float2 screenPoint) const;
 
+    // The first enabled component of the element with the given draw role (internal).
+    static const class Component* EnabledWithRole(const Element& element, unsigned char role);
+
 private:
+    struct Bucket {
+        int sortOrder = 0;
+        std::vector<DrawItem> items;
+    };
+
+    void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
+               std::size_t bucket, bool inLayer, bool hitTestable);
+    std::size_t OpenBucket(int sortOrder);
+
     std::vector<DrawItem> items_;
+    std::vector<Bucket> buckets_;
+    std::size_t usedBuckets_ = 0;
+    std::vector<std::size_t> order_;
 };
 
 }  // namespace sevenfold

@@ -4,6 +4,9 @@
 #include <cassert>
 
 #include "platform/Engine.hpp"
+#include "platform/Graphic.hpp"
+#include "platform/Layer.hpp"
+#include "platform/PointerHitTester.hpp"
 
 namespace sevenfold {
 
@@ -166,6 +169,10 @@ Element* Element::FindInSubtree(std::string_view name) {
 
 void Element::Attach(Component& component) {
     component.element_ = this;
+    component.roles_ = static_cast<unsigned char>(
+        (dynamic_cast<Graphic*>(&component) ? Component::kGraphic : 0) |
+        (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
+        (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0));
     Engine::Current().ComponentAttached(component);
 }
 

@@ -141,26 +141,27 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::CollectUpdates(Element& element) {
+    if (!element.IsAlive() || !element.ActiveSelf()) {
+        return;
+    }
+    for (const auto& c : element.components_) {
+        if (c->enabledActive_ && c->started_) {
+            updateList_.push_back(c.get());
+        }
+    }
+    for (const auto& child : element.children_) {
+        CollectUpdates(*child);
+    }
+}
+
 void Engine::RunUpdates() {
     updateList_.clear();
-    std::function<void(Element&)> collect = [&](Element& element) {
-        if (!element.IsAlive() || !element.ActiveSelf()) {
-            return;
-        }
-        for (const auto& c : element.components_) {
-            if (c->enabledActive_ && c->started_) {
-                updateList_.push_back(c.get());
-            }
-        }
-        for (const auto& child : element.children_) {
-            collect(*child);
-        }
-    };
     for (const auto& root : screen_->roots_) {
-        collect(*root);
+        CollectUpdates(*root);
     }
     for (const auto& root : keptRoots_) {
-        collect(*root);
+        CollectUpdates(*root);
     }
     // Destroyed components keep their memory until the safe point, so the list stays valid.
     for (Component* component : updateList_) {

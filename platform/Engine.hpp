@@ -98,7 +98,12 @@ public:
     // Raised once per frame in the services phase; devices subscribe to poll their work.
     Event<>& FramePoll() { return framePoll_; }
 
-    DrawList BuildDrawList() const { return DrawList::Build(*this); }
+    // Rebuilds and returns the engine's draw list (valid until the next call). The renderer
+    // calls it once per frame after Tick; hit testing calls it at each press and release.
+    const DrawList& BuildDrawList() const {
+        drawList_.Rebuild(*this);
+        return drawList_;
+    }
     // The main camera's clear colour (black without a camera).
     ColorRgba ClearColor() const;
 
@@ -141,6 +146,7 @@ private:
     void RunPosted();
     void RunStarts();
     void RunUpdates();
+    void CollectUpdates(Element& element);
     void RunDelayedDestroys();
     void SafePoint();
     void BuildScreen(const std::string& name);
@@ -165,6 +171,7 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Event<> framePoll_;
+    mutable DrawList drawList_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };

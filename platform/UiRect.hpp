@@ -42,6 +42,8 @@ public:
     UiRect(const UiRect&) = delete;
     UiRect& operator=(const UiRect&) = delete;
 
+    Element& Owner() const { return *owner_; }
+
     Float2 AnchorMin() const { return anchorMin_; }
     Float2 AnchorMax() const { return anchorMax_; }
     void SetAnchorMin(Float2 value) { anchorMin_ = value; }
