@@ -46,7 +46,7 @@ public:
     bool HasStarted() const { return started_; }
 
     // The kinds the draw list looks for, found once when attached so that no frame casts.
-    enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4 };
+    enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4, kAlphaGroup = 8 };
     unsigned char DrawRoles() const { return roles_; }
 
     template <typename T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AlphaGroup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
@@ -17,6 +18,8 @@ const T* Enabled(const Element& element) {
         role = Component::kGraphic;
     } else if constexpr (std::is_same_v<T, Layer>) {
         role = Component::kLayer;
+    } else if constexpr (std::is_same_v<T, AlphaGroup>) {
+        role = Component::kAlphaGroup;
     } else {
         static_assert(std::is_same_v<T, PointerHitTester>);
         role = Component::kHitTester;
@@ -42,7 +45,7 @@ void DrawList::Rebuild(const Engine& engine) {
     usedBuckets_ = 0;
     const RectArea screen{{0, 0}, engine.CanvasSize()};
     engine.ForEachRoot(
-        [&](const Element& root) { Visit(root, Affine::Identity(), screen, 0, false, false); });
+        [&](const Element& root) { Visit(root, Affine::Identity(), screen, 0, false, false, 1); });
 
     order_.resize(usedBuckets_);
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
@@ -67,7 +70,7 @@ std::size_t DrawList::OpenBucket(int sortOrder) {
 }
 
 void DrawList::Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-                     std::size_t bucket, bool inLayer, bool hitTestable) {
+                     std::size_t bucket, bool inLayer, bool hitTestable, float alpha) {
     if (!element.IsAlive() || !element.ActiveSelf()) {
         return;
     }
@@ -76,6 +79,9 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
     const Float2 size = rect.SizeIn(parentArea);
     const RectArea area{-Float2::Scale(rect.Pivot(), size), size};
 
+    if (const AlphaGroup* group = Enabled<AlphaGroup>(element)) {
+        alpha *= group->Alpha();
+    }
     if (const Layer* layer = Enabled<Layer>(element)) {
         hitTestable = Enabled<PointerHitTester>(element) != nullptr;
         if (!inLayer || layer->OverrideSorting()) {
@@ -95,13 +101,16 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
             item.corners = {
                 world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
                 world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
-            item.color = graphic->Color();
+            const ColorRgba color = graphic->Color();
+            const ColorRgba tint = graphic->Tint();
+            item.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b,
+                          color.a * tint.a * alpha};
             item.sortOrder = buckets_[bucket].sortOrder;
             item.hitTestable = hitTestable && graphic->RaycastTarget();
         }
     }
     for (const auto& child : element.Children()) {
-        Visit(*child, world, area, bucket, inLayer, hitTestable);
+        Visit(*child, world, area, bucket, inLayer, hitTestable, alpha);
     }
 }
 

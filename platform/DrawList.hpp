@@ -23,6 +23,7 @@ struct DrawItem {
     RectArea area;
     // Screen corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
     std::array<Float3, 4> corners;
+    // Colour × tint, alpha also × the enclosing AlphaGroups'.
     ColorRgba color;
     // The sort order of the layer it is drawn in.
     int sortOrder = 0;
@@ -55,7 +56,7 @@ private:
     };
 
     void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-               std::size_t bucket, bool inLayer, bool hitTestable);
+               std::size_t bucket, bool inLayer, bool hitTestable, float alpha);
     std::size_t OpenBucket(int sortOrder);
 
     std::vector<DrawItem> items_;

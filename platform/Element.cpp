@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/AlphaGroup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
@@ -172,7 +173,8 @@ void Element::Attach(Component& component) {
     component.roles_ = static_cast<unsigned char>(
         (dynamic_cast<Graphic*>(&component) ? Component::kGraphic : 0) |
         (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
-        (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0));
+        (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0) |
+        (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0));
     Engine::Current().ComponentAttached(component);
 }
 

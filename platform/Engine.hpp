@@ -90,6 +90,10 @@ public:
     // Input from the device or a test, routed in the next frame's input phase, in order.
     void QueuePointer(PointerAction action, int pointerId, Float2 position);
     void QueueKeyDown(Key key) { keyboard_.Queue(key); }
+    void QueueText(std::string_view utf8) { keyboard_.QueueText(utf8); }
+    // Raised in the input phase at every press, before its handlers, with the element hit
+    // (nullptr for none); text inputs use it to lose focus.
+    Event<Element*>& PointerPressed() { return pointerPressed_; }
     bool IsPointerPressed(int pointerId) const { return pointer_.IsPressed(pointerId); }
 
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
@@ -171,6 +175,7 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Event<> framePoll_;
+    Event<Element*> pointerPressed_;
     mutable DrawList drawList_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

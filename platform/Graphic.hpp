@@ -15,9 +15,14 @@ public:
     void SetColor(ColorRgba color) { color_ = color; }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+    // A multiplier on the colour set by controls for their states (a pressed or disabled
+    // button); the drawn colour is colour × tint × the alpha of enclosing AlphaGroups.
+    ColorRgba Tint() const { return tint_; }
+    void SetTint(ColorRgba tint) { tint_ = tint; }
 
 private:
     ColorRgba color_ = ColorRgba::White();
+    ColorRgba tint_ = ColorRgba::White();
     bool raycastTarget_ = true;
 };
 

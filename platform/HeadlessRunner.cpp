@@ -83,6 +83,11 @@ void HeadlessRunner::KeyDown(Key key) {
     Frame();
 }
 
+void HeadlessRunner::Type(std::string_view text) {
+    engine_.QueueText(text);
+    Frame();
+}
+
 Float2 HeadlessRunner::CenterOf(std::string_view path) const {
     Element* element = Find(path);
     assert(element && "no element at this path");

@@ -55,6 +55,8 @@ public:
     // Press at from, drag to to over the given frames, release there.
     void Drag(Float2 from, Float2 to, int frames = 1);
     void KeyDown(Key key);
+    // Types UTF-8 text (delivered in one frame).
+    void Type(std::string_view text);
 
     Float2 PointerPosition() const { return pointer_; }
 

@@ -54,6 +54,9 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
                 return;
             }
             Element* hit = engine.BuildDrawList().HitTest(input.position);
+            WeakRef<Element> hitRef = hit;
+            engine.PointerPressed().Raise(hit);
+            hit = hitRef.Get();
             pointer = Pointer{};
             pointer.pressed = true;
             pointer.pressPosition = input.position;

@@ -1,0 +1,114 @@
+#include "platform/AnimatorController.hpp"
+
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+std::optional<AnimatedProperty> PropertyNamed(const std::string& name) {
+    if (name == "position") {
+        return AnimatedProperty::Position;
+    }
+    if (name == "scale") {
+        return AnimatedProperty::Scale;
+    }
+    if (name == "alpha") {
+        return AnimatedProperty::Alpha;
+    }
+    return std::nullopt;
+}
+
+bool ReadKey(const json::Json& key, Keyframe& out) {
+    if (!key.is_array() || key.empty()) {
+        return false;
+    }
+    float values[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < key.size() && i < 4; ++i) {
+        if (!key[i].is_number()) {
+            return false;
+        }
+        values[i] = key[i].get<float>();
+    }
+    out.time = values[0];
+    out.value = {values[1], values[2], values[3]};
+    return true;
+}
+
+}  // namespace
+
+const AnimationClip* AnimatorController::Clip(std::string_view clipName) const {
+    for (const auto& clip : clips_) {
+        if (clip.name == clipName) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<AnimatorController> AnimatorController::FromJson(const json::Json& data,
+                                                               std::string_view what) {
+    auto fail = [&](std::string_view why) {
+        Log::Warning("Animator controller " + std::string(what) + ": " + std::string(why));
+        return std::nullopt;
+    };
+    if (!data.is_object()) {
+        return fail("not an object");
+    }
+    AnimatorController controller;
+    controller.name = std::string(what);
+    json::Read(data, "default", controller.defaultClip, what);
+    if (data.contains("clips")) {
+        if (!data["clips"].is_array()) {
+            return fail("\"clips\" is not a list");
+        }
+        for (const auto& c : data["clips"]) {
+            if (!c.is_object()) {
+                return fail("a clip is not an object");
+            }
+            AnimationClip clip;
+            json::Read(c, "name", clip.name, what);
+            json::Read(c, "duration", clip.duration, what);
+            json::Read(c, "loop", clip.loop, what);
+            json::Read(c, "next", clip.next, what);
+            if (c.contains("tracks") && c["tracks"].is_array()) {
+                for (const auto& t : c["tracks"]) {
+                    AnimationTrack track;
+                    std::string property;
+                    json::Read(t, "path", track.path, what);
+                    json::Read(t, "property", property, what);
+                    auto kind = PropertyNamed(property);
+                    if (!kind) {
+                        return fail("unknown property \"" + property + "\"");
+                    }
+                    track.property = *kind;
+                    if (t.contains("keys") && t["keys"].is_array()) {
+                        for (const auto& k : t["keys"]) {
+                            Keyframe key;
+                            if (!ReadKey(k, key)) {
+                                return fail("a key is not a list of numbers");
+                            }
+                            if (track.property == AnimatedProperty::Alpha) {
+                                key.value = {key.value.x, 0, 0};
+                            }
+                            track.keys.push_back(key);
+                        }
+                    }
+                    clip.tracks.push_back(std::move(track));
+                }
+            }
+            controller.AddClip(std::move(clip));
+        }
+    }
+    if (data.contains("transitions") && data["transitions"].is_array()) {
+        for (const auto& t : data["transitions"]) {
+            AnimatorTransition transition;
+            json::Read(t, "from", transition.from, what);
+            json::Read(t, "trigger", transition.trigger, what);
+            json::Read(t, "to", transition.to, what);
+            controller.AddTransition(std::move(transition));
+        }
+    }
+    return controller;
+}
+
+}  // namespace sevenfold
