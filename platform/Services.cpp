@@ -1,25 +1,91 @@
 #include "platform/Services.hpp"
 
+#include "platform/HeadlessAudio.hpp"
 #include "platform/MemoryStore.hpp"
+#include "platform/ScriptedAdProvider.hpp"
+#include "platform/ScriptedHttpClient.hpp"
 
 namespace sevenfold {
 namespace {
 
-KeyValueStore*& InstalledStore() {
-    static KeyValueStore* store = nullptr;
-    return store;
+// One installed pointer per service, with its stand-in made on first use.
+template <typename Interface>
+Interface*& Installed() {
+    static Interface* installed = nullptr;
+    return installed;
 }
+
+template <typename Interface, typename StandIn>
+Interface& InstalledOr() {
+    Interface* installed = Installed<Interface>();
+    if (installed) {
+        return *installed;
+    }
+    static StandIn standIn;
+    return standIn;
+}
+
+class OfflineHttpClient : public ScriptedHttpClient {
+public:
+    OfflineHttpClient() {
+        SetDefaultAnswer(HttpResponse{HttpOutcome::ConnectionError, 0, {}, "no HTTP client"});
+    }
+};
+
+class OfflineNetwork : public FixedReachability {
+public:
+    OfflineNetwork() : FixedReachability(Reachability::NotReachable) {}
+};
 
 }  // namespace
 
 KeyValueStore& Services::Store() {
-    static MemoryStore fallback;
-    KeyValueStore* store = InstalledStore();
-    return store ? *store : fallback;
+    return InstalledOr<KeyValueStore, MemoryStore>();
+}
+void Services::SetStore(KeyValueStore* store) {
+    Installed<KeyValueStore>() = store;
 }
 
-void Services::SetStore(KeyValueStore* store) {
-    InstalledStore() = store;
+AudioDevice& Services::Audio() {
+    return InstalledOr<AudioDevice, HeadlessAudio>();
+}
+void Services::SetAudio(AudioDevice* audio) {
+    Installed<AudioDevice>() = audio;
+}
+
+AdProvider& Services::Ads() {
+    return InstalledOr<AdProvider, ScriptedAdProvider>();
+}
+void Services::SetAds(AdProvider* ads) {
+    Installed<AdProvider>() = ads;
+}
+
+HttpClient& Services::Http() {
+    return InstalledOr<HttpClient, OfflineHttpClient>();
+}
+void Services::SetHttp(HttpClient* http) {
+    Installed<HttpClient>() = http;
+}
+
+NetworkReachability& Services::Network() {
+    return InstalledOr<NetworkReachability, OfflineNetwork>();
+}
+void Services::SetNetwork(NetworkReachability* network) {
+    Installed<NetworkReachability>() = network;
+}
+
+AppServices& Services::App() {
+    return InstalledOr<AppServices, HeadlessApp>();
+}
+void Services::SetApp(AppServices* app) {
+    Installed<AppServices>() = app;
+}
+
+LocalClock& Services::Clock() {
+    return InstalledOr<LocalClock, SystemLocalClock>();
+}
+void Services::SetClock(LocalClock* clock) {
+    Installed<LocalClock>() = clock;
 }
 
 }  // namespace sevenfold

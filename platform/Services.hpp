@@ -1,16 +1,46 @@
 #pragma once
 
+#include "platform/AdProvider.hpp"
+#include "platform/AppServices.hpp"
+#include "platform/AudioDevice.hpp"
+#include "platform/HttpClient.hpp"
 #include "platform/KeyValueStore.hpp"
+#include "platform/LocalClock.hpp"
+#include "platform/NetworkReachability.hpp"
 
 namespace sevenfold {
 
 // Where the game finds the device services. The program (or a test) installs the real ones
-// at start; the game only ever asks here. A pointer set here is not owned.
+// at start; the game only ever asks here. A pointer set here is not owned; setting nullptr
+// goes back to the stand-in. Main thread only.
+//
+// Stand-ins when nothing is installed: an in-memory store; a silent recording audio device;
+// an advertising package with nothing ready; an HTTP client that fails every request as a
+// connection error; an unreachable network; application services that only record; the
+// system's local clock.
 class Services {
 public:
     // The store installed last, or a process-wide in-memory store when none was installed.
     static KeyValueStore& Store();
     static void SetStore(KeyValueStore* store);
+
+    static AudioDevice& Audio();
+    static void SetAudio(AudioDevice* audio);
+
+    static AdProvider& Ads();
+    static void SetAds(AdProvider* ads);
+
+    static HttpClient& Http();
+    static void SetHttp(HttpClient* http);
+
+    static NetworkReachability& Network();
+    static void SetNetwork(NetworkReachability* network);
+
+    static AppServices& App();
+    static void SetApp(AppServices* app);
+
+    static LocalClock& Clock();
+    static void SetClock(LocalClock* clock);
 };
 
 }  // namespace sevenfold
