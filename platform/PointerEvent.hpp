@@ -4,6 +4,8 @@
 
 namespace sevenfold {
 
+class Element;
+
 // One pointer notification. Positions are screen points (origin bottom-left, y up, canvas
 // units).
 struct PointerEvent {
@@ -13,6 +15,10 @@ struct PointerEvent {
     Float2 delta;
     // Where the current press began.
     Float2 pressPosition;
+
+    // The topmost hit-testable element under the pointer now (hit tested on demand), or
+    // nothing.
+    Element* ElementUnderPointer() const;
 };
 
 // Optional handler interfaces for components. Each notification goes to the first component

@@ -41,6 +41,10 @@ Handler* Live(const WeakRef<Component>& receiver) {
 
 }  // namespace
 
+Element* PointerEvent::ElementUnderPointer() const {
+    return Engine::Current().BuildDrawList().HitTest(position);
+}
+
 bool PointerRouter::IsPressed(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it != pointers_.end() && it->second.pressed;

@@ -25,7 +25,9 @@ public:
     void OnPointerDown(const PointerEvent&) override { log_->push_back(name_ + ":down"); }
     void OnBeginDrag(const PointerEvent&) override { log_->push_back(name_ + ":begin"); }
     void OnDrag(const PointerEvent& e) override {
-        log_->push_back(name_ + ":drag " + std::to_string(static_cast<int>(e.delta.x)));
+        Element* under = e.ElementUnderPointer();
+        log_->push_back(name_ + ":drag " + std::to_string(static_cast<int>(e.delta.x)) +
+                        (under ? " over " + under->Name() : ""));
     }
     void OnPointerUp(const PointerEvent&) override { log_->push_back(name_ + ":up"); }
 
@@ -81,8 +83,8 @@ TEST_F(PointerRouting, ADragPastTheThresholdIsNoClickAndASmallWobbleStillIs) {
     runner.DragTo(centre + Float2{threshold + 25, 0});
     runner.DragTo(centre);  // back over the piece: still no click
     runner.Release();
-    EXPECT_EQ(log, (Log{"piece:down", "piece:begin", "piece:drag 30", "piece:drag 5",
-                        "piece:drag -35", "piece:up"}));
+    EXPECT_EQ(log, (Log{"piece:down", "piece:begin", "piece:drag 30 over Piece",
+                        "piece:drag 5 over Piece", "piece:drag -35 over Piece", "piece:up"}));
 }
 
 TEST_F(PointerRouting, DragAndReleaseStayWithThePressedHandlerWhenThePointerLeavesIt) {
@@ -92,7 +94,7 @@ TEST_F(PointerRouting, DragAndReleaseStayWithThePressedHandlerWhenThePointerLeav
     other.AddComponent<Draggable>(log, "other");
 
     runner.Drag(centre, centre + Float2{300, 0});
-    EXPECT_EQ(log, (Log{"piece:down", "piece:begin", "piece:drag 300", "piece:up"}));
+    EXPECT_EQ(log, (Log{"piece:down", "piece:begin", "piece:drag 300 over Other", "piece:up"}));
 }
 
 struct OverlapCase {
