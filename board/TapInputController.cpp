@@ -1,25 +1,24 @@
 #include "board/TapInputController.hpp"
 
-#include "platform/DrawList.hpp"
-#include "platform/Engine.hpp"
+#include "platform/Element.hpp"
 
 namespace sevenfold {
 
 void TapInputController::OnPointerDown(const PointerEvent& event) {
-    MoveTo(event.position);
+    MoveTo(event);
 }
 
 void TapInputController::OnDrag(const PointerEvent& event) {
-    MoveTo(event.position);
+    MoveTo(event);
 }
 
 void TapInputController::OnPointerUp(const PointerEvent&) {
     OnDown();
 }
 
-Element* TapInputController::RowElementAt(Float2 screenPoint) const {
-    Element* row = &GetElement();
-    for (Element* e = Engine::Current().BuildDrawList().HitTest(screenPoint); e; e = e->Parent()) {
+Element* TapInputController::RowElementUnder(const PointerEvent& event) const {
+    const Element* row = &GetElement();
+    for (Element* e = event.ElementUnderPointer(); e; e = e->Parent()) {
         if (e->Parent() == row) {
             return e;
         }
@@ -27,8 +26,8 @@ Element* TapInputController::RowElementAt(Float2 screenPoint) const {
     return nullptr;
 }
 
-void TapInputController::MoveTo(Float2 screenPoint) const {
-    if (Element* element = RowElementAt(screenPoint)) {
+void TapInputController::MoveTo(const PointerEvent& event) const {
+    if (Element* element = RowElementUnder(event)) {
         OnMove(element->SiblingIndex());
     }
 }

@@ -23,8 +23,8 @@ public:
 private:
     // The row element under the point: the topmost hit element, or its ancestor, that is a
     // child of this element.
-    Element* RowElementAt(Float2 screenPoint) const;
-    void MoveTo(Float2 screenPoint) const;
+    Element* RowElementUnder(const PointerEvent& event) const;
+    void MoveTo(const PointerEvent& event) const;
 };
 
 }  // namespace sevenfold

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/Log.hpp"
+#include "platform/Resources.hpp"
 
 namespace sevenfold {
 namespace {
@@ -17,6 +18,23 @@ void LogProblems(std::string_view what, const std::vector<std::string>& problems
     }
 }
 
+// Reads and repairs a game's collection; problems are logged as errors naming the file.
+ThemesCollection LoadReporting(std::string_view gameId, bool& usable) {
+    const std::string path = ThemesCollection::ResourcePath(gameId);
+    const std::string file = (Resources::ContentRoot() / (path + ".json")).string();
+    const std::string what = "Theme collection of \"" + std::string(gameId) + "\" (" + file + ")";
+    std::vector<std::string> problems;
+    const std::optional<json::Json> data = Resources::LoadData(path);
+    ThemesCollection collection =
+        ThemesCollection::FromJson(data.value_or(json::Json::object()), what, problems);
+    if (!data) {
+        problems = {"missing or not JSON; using the built-in default theme"};
+    }
+    LogProblems(what, problems);
+    usable = problems.empty();
+    return collection;
+}
+
 }  // namespace
 
 std::string ThemesCollection::ResourcePath(std::string_view gameId) {
@@ -28,7 +46,9 @@ ThemesCollection ThemesCollection::FromJson(const json::Json& object, std::strin
     ThemesCollection collection;
     const auto list = object.is_object() ? object.find("themes") : object.end();
     if (list == object.end() || !list->is_array()) {
-        problems.push_back("no \"themes\" list");
+        problems.push_back("no \"themes\" list; using the built-in default theme");
+    } else if (list->empty()) {
+        problems.push_back("lists no themes; using the built-in default theme");
     } else {
         std::set<std::string, std::less<>> names;
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -43,12 +63,16 @@ ThemesCollection ThemesCollection::FromJson(const json::Json& object, std::strin
             if (theme.name.empty()) {
                 problems.push_back(position + " has no name");
             } else if (!names.insert(theme.name).second) {
-                problems.push_back(label + " is listed twice; the first one is used");
+                problems.push_back(label +
+                                   " is listed twice; a stored choice finds only the first");
             }
             for (const std::string& repair : theme.Repair(ThemePreset::BuiltInDefault())) {
                 problems.push_back(label + ": " + repair);
             }
             collection.themes.push_back(std::make_shared<const ThemePreset>(std::move(theme)));
+        }
+        if (collection.themes.empty()) {
+            problems.push_back("no usable theme; using the built-in default theme");
         }
     }
     if (collection.themes.size() > kMaxThemes) {
@@ -56,7 +80,6 @@ ThemesCollection ThemesCollection::FromJson(const json::Json& object, std::strin
                            std::to_string(kMaxThemes) + " can be chosen");
     }
     if (collection.themes.empty()) {
-        problems.push_back("lists no themes; using the built-in default theme");
         collection.themes.push_back(
             std::make_shared<const ThemePreset>(ThemePreset::BuiltInDefault()));
     }
@@ -64,19 +87,24 @@ ThemesCollection ThemesCollection::FromJson(const json::Json& object, std::strin
 }
 
 ThemesCollection ThemesCollection::Load(std::string_view gameId) {
-    ThemesCollection collection;
-    collection.themes.push_back(std::make_shared<const ThemePreset>(ThemePreset::BuiltInDefault()));
     if (gameId.empty()) {
+        ThemesCollection collection;
+        collection.themes.push_back(
+            std::make_shared<const ThemePreset>(ThemePreset::BuiltInDefault()));
         return collection;
     }
-    LogProblems(ResourcePath(gameId),
-                {"content is not available yet; using the built-in default theme"});
-    return collection;
+    bool usable = true;
+    return LoadReporting(gameId, usable);
 }
 
 bool ThemesCollection::CheckAll(const std::vector<std::string>& gameIds) {
-    (void)gameIds;
-    return true;
+    bool allUsable = true;
+    for (const std::string& gameId : gameIds) {
+        bool usable = true;
+        LoadReporting(gameId, usable);
+        allUsable = allUsable && usable;
+    }
+    return allUsable;
 }
 
 }  // namespace sevenfold

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/ContentScope.hpp"
 #include "common/ProgressFixture.hpp"
+#include "platform/Resources.hpp"
 #include "themes/ThemesCollection.hpp"
 
 namespace sevenfold {
@@ -20,38 +19,24 @@ namespace {
 // advertisement themes, digits stay legible on every body, one theme per game keeps its
 // seven bodies apart for colour-blind players, and a theme name means one theme everywhere.
 
-const std::filesystem::path kContent = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content";
-
-json::Json ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return json::Parse(text.str(), path.string()).value_or(json::Json());
-}
-
-std::vector<std::string> GameIds() {
-    std::vector<std::string> ids;
-    json::Read(ReadJsonFile(kContent / "Games.json"), "gamePresets", ids, "Games.json");
-    return ids;
-}
-
 struct Shipped {
     std::string gameId;
     ThemesCollection collection;
 };
 
+// Every game's collection, as the game loads it; shipped content must read without a word.
 std::vector<Shipped> ShippedCollections() {
+    test::ContentScope content;
+    LogCapture log;
+    std::vector<std::string> ids;
+    json::Read(Resources::LoadData("Games").value_or(json::Json()), "gamePresets", ids, "Games");
+    EXPECT_FALSE(ids.empty());
+    EXPECT_TRUE(ThemesCollection::CheckAll(ids));
     std::vector<Shipped> shipped;
-    for (const std::string& id : GameIds()) {
-        const std::filesystem::path path =
-            kContent / (ThemesCollection::ResourcePath(id) + ".json");
-        std::vector<std::string> problems;
-        LogCapture log;
-        shipped.push_back(
-            {id, ThemesCollection::FromJson(ReadJsonFile(path), path.string(), problems)});
-        EXPECT_EQ(problems, std::vector<std::string>{}) << path;
-        EXPECT_TRUE(log.lines.empty()) << path;
+    for (const std::string& id : ids) {
+        shipped.push_back({id, ThemesCollection::Load(id)});
     }
+    EXPECT_TRUE(log.lines.empty());
     return shipped;
 }
 

@@ -1,55 +1,203 @@
+#include "themes/ThemeController.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ContentScope.hpp"
 #include "common/ProgressFixture.hpp"
 #include "economy/StoreKeys.hpp"
 #include "economy/UserProgress.hpp"
-#include "themes/ThemeController.hpp"
+#include "platform/Resources.hpp"
+#include "themes/ColorJson.hpp"
 
 namespace sevenfold {
 namespace {
 
+using Names = std::vector<std::string>;
+
+// Two games with collections of their own; "Shared" is in both.
 class ThemeControllerTest : public ProgressFixture {
 protected:
-    static std::shared_ptr<const ThemePreset> Named(std::string name) {
-        ThemePreset theme = ThemePreset::BuiltInDefault();
-        theme.name = std::move(name);
-        return std::make_shared<const ThemePreset>(std::move(theme));
+    ThemeControllerTest() {
+        Resources::RegisterData("Themes/ThemesCollectionAlpha", Collection({"A1", "A2", "Shared"}));
+        Resources::RegisterData("Themes/ThemesCollectionBeta", Collection({"B1", "Shared"}));
     }
+
+    static json::Json Collection(const Names& names) {
+        json::Json themes = json::Json::array();
+        for (const std::string& name : names) {
+            themes.push_back({{"name", name},
+                              {"labelColors", {"#FFFFFF"}},
+                              {"spriteColors", {"#000000"}},
+                              {"buttonColors", {"#808080"}},
+                              {"diceSprite", {"Dice/1"}},
+                              {"diceSound", "Dice/" + name}});
+        }
+        return {{"themes", themes}};
+    }
+
+    // A game with a saved state, as after its first move; themeId as given.
+    void StartGame(const std::string& id, std::optional<std::string> themeId = std::nullopt) {
+        auto state = std::make_shared<GameState>();
+        state->SetThemeId(std::move(themeId));
+        UserProgress::Current().SetGameState(id, state);
+        UserProgress::Current().SaveGameState(id);
+        UserProgress::Current().SetCurrentGameId(id);
+    }
+
+    static Names NamesOf(const std::vector<std::shared_ptr<const ThemePreset>>& themes) {
+        Names names;
+        for (const auto& theme : themes) {
+            names.push_back(theme->name);
+        }
+        return names;
+    }
+
+    static std::shared_ptr<const ThemePreset> Find(const std::string& name) {
+        for (const auto& theme : ThemeController::Instance().GetThemes()) {
+            if (theme->name == name) {
+                return theme;
+            }
+        }
+        return nullptr;
+    }
+
+    test::ContentScope content;
 };
 
-TEST_F(ThemeControllerTest, SettingTheThemeInForceRaisesAgainAndStoresNothing) {
-    ThemeController& controller = ThemeController::Instance();
-    std::vector<std::string> raised;
-    auto listening = controller.ThemeChanged.Scoped(
-        [&](const ThemePreset& theme) { raised.push_back(theme.name); });
-    const auto night = Named("Night");
+TEST_F(ThemeControllerTest, StartsWithTheStoredThemeOrTheFirst) {
+    struct Case {
+        const char* name;
+        bool hasState;
+        std::optional<std::string> stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"fresh device, no saved game", false, std::nullopt, "A1"},
+        {"saved game without a theme", true, std::nullopt, "A1"},
+        {"stored theme of the collection", true, "A2", "A2"},
+        {"stored name of no theme here", true, "B1", "A1"},
+        {"names compare exactly", true, "a2", "A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore device;
+        Services::SetStore(&device);
+        ResetInstances();
+        if (c.hasState) {
+            StartGame("Alpha", c.stored);
+        } else {
+            UserProgress::Current().SetCurrentGameId("Alpha");
+        }
 
-    controller.SetCurrentTheme(night);
-    controller.SetCurrentTheme(night);
+        ThemeController& controller = ThemeController::Instance();
 
-    EXPECT_EQ(raised, (std::vector<std::string>{"Night", "Night"}));
-    EXPECT_EQ(&controller.CurrentTheme(), night.get());
-    EXPECT_FALSE(store.HasKey(StoreKeys::UserProgress)) << "browsing themes saves nothing";
+        EXPECT_EQ(controller.CurrentTheme().name, c.expected);
+        EXPECT_EQ(NamesOf(controller.GetThemes()), (Names{"A1", "A2", "Shared"}));
+        EXPECT_EQ(controller.CurrentGameId(), "Alpha");
+        EXPECT_EQ(UserProgress::Current().CurrentThemeId(), c.stored)
+            << "falling back stores nothing";
+        ResetInstances();
+        Services::SetStore(&store);
+    }
 }
 
-TEST_F(ThemeControllerTest, APurchaseIsRecordedBeforeItsListenersRun) {
+TEST_F(ThemeControllerTest, SwitchingGamesReloadsOnceAndOtherUpdatesDoNothing) {
+    StartGame("Alpha", "A2");
     ThemeController& controller = ThemeController::Instance();
-    const auto night = Named("Night");
+    Names raised;
+    auto listening = controller.ThemeChanged.Scoped(
+        [&](const ThemePreset& theme) { raised.push_back(theme.name); });
+
+    UserProgress::Current().SetCoins(10);
+    UserProgress::Current().OnItemPurchased("A2");
+    EXPECT_EQ(raised, Names{});
+    EXPECT_EQ(controller.CurrentTheme().name, "A2");
+
+    StartGame("Beta", "Shared");
+    EXPECT_EQ(raised, Names{"Shared"});
+    EXPECT_EQ(NamesOf(controller.GetThemes()), (Names{"B1", "Shared"}));
+    EXPECT_EQ(controller.CurrentGameId(), "Beta");
+
+    UserProgress::Current().SetCurrentGameId("Alpha");
+    EXPECT_EQ(raised, (Names{"Shared", "A2"})) << "each game keeps its own theme";
+}
+
+TEST_F(ThemeControllerTest, SavingTheThemeStoresItForThisGameWithoutReloading) {
+    StartGame("Alpha");
+    ThemeController& controller = ThemeController::Instance();
+    controller.SetCurrentTheme(Find("Shared"));
+    int raised = 0;
+    auto listening = controller.ThemeChanged.Scoped([&](const ThemePreset&) { ++raised; });
+
+    controller.SaveCurrentTheme();
+
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(UserProgress::Current().CurrentThemeId(), "Shared");
+    ResetInstances();
+    EXPECT_EQ(ThemeController::Instance().CurrentTheme().name, "Shared") << "after a restart";
+}
+
+TEST_F(ThemeControllerTest, SettingTheThemeInForceRaisesAgainAndStoresNothing) {
+    StartGame("Alpha");
+    const std::string stored = store.GetString("Alpha");
+    ThemeController& controller = ThemeController::Instance();
+    Names raised;
+    auto listening = controller.ThemeChanged.Scoped(
+        [&](const ThemePreset& theme) { raised.push_back(theme.name); });
+
+    controller.SetCurrentTheme(Find("A2"));
+    controller.SetCurrentTheme(Find("A2"));
+
+    EXPECT_EQ(raised, (Names{"A2", "A2"}));
+    EXPECT_EQ(controller.CurrentThemeShared(), Find("A2"));
+    EXPECT_EQ(store.GetString("Alpha"), stored) << "browsing themes saves nothing";
+}
+
+TEST_F(ThemeControllerTest, GetThemesHandsOutACopy) {
+    StartGame("Alpha");
+    auto themes = ThemeController::Instance().GetThemes();
+    themes.clear();
+    EXPECT_EQ(ThemeController::Instance().GetThemes().size(), 3u);
+}
+
+TEST_F(ThemeControllerTest, APurchaseIsRecordedBeforeItsListenersRunAndCountsInEveryGame) {
+    StartGame("Alpha");
+    ThemeController& controller = ThemeController::Instance();
     std::vector<bool> purchasedInsideListener;
     auto listening = controller.ThemePurchased.Scoped([&](const ThemePreset& theme) {
         purchasedInsideListener.push_back(controller.IsThemePurchased(theme));
     });
 
-    EXPECT_FALSE(controller.IsThemePurchased(*night));
-    controller.OnThemePurchased(*night);
+    EXPECT_FALSE(controller.IsThemePurchased(*Find("Shared")));
+    controller.OnThemePurchased(*Find("Shared"));
 
     EXPECT_EQ(purchasedInsideListener, std::vector<bool>{true});
     ResetInstances();
-    EXPECT_TRUE(ThemeController::Instance().IsThemePurchased(*night)) << "kept across a restart";
+    StartGame("Beta");
+    EXPECT_TRUE(ThemeController::Instance().IsThemePurchased(*Find("Shared")));
+    EXPECT_FALSE(ThemeController::Instance().IsThemePurchased(*Find("B1")));
+}
+
+TEST_F(ThemeControllerTest, BeforeAnyGameTheDefaultThemeIsInForceQuietly) {
+    ThemeController& controller = ThemeController::Instance();
+    EXPECT_EQ(controller.CurrentTheme(), ThemePreset::BuiltInDefault());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    UserProgress::Current().SetCurrentGameId("Alpha");
+    EXPECT_EQ(controller.CurrentTheme().name, "A1");
+}
+
+TEST_F(ThemeControllerTest, AGameWithoutACollectionIsReportedAndPlaysInTheDefaultTheme) {
+    StartGame("Gamma");
+    ThemeController& controller = ThemeController::Instance();
+    EXPECT_EQ(controller.CurrentTheme(), ThemePreset::BuiltInDefault());
+    EXPECT_EQ(NamesOf(controller.GetThemes()), Names{"Default"});
+    EXPECT_EQ(log.Count(LogLevel::Error, {"ThemesCollectionGamma.json"}), 1);
 }
 
 }  // namespace
