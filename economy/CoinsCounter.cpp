@@ -1,0 +1,22 @@
+#include "economy/CoinsCounter.hpp"
+
+#include <string>
+
+#include "economy/UserProgress.hpp"
+#include "platform/Text.hpp"
+
+namespace sevenfold {
+
+void CoinsCounter::Start() {
+    label = GetComponent<Text>();
+    OnProgressUpdate();
+    Listen(UserProgress::Current().ProgressUpdate, [this] { OnProgressUpdate(); });
+}
+
+void CoinsCounter::OnProgressUpdate() {
+    if (label != nullptr) {
+        label->SetText(std::to_string(UserProgress::Current().Coins()));
+    }
+}
+
+}  // namespace sevenfold
