@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardConfig.hpp"
+#include "board/LastChance.hpp"
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+// Captures the warnings of one read.
+class WarningLog {
+public:
+    WarningLog()
+        : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
+              if (level == LogLevel::Warning) {
+                  lines.emplace_back(line);
+              }
+          })) {}
+    ~WarningLog() { Log::SetSink(std::move(previous_)); }
+
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink previous_;
+};
+
+json::Json ParseText(std::string_view text) {
+    return *json::Parse(text, "test");
+}
+
+TEST(BoardConfig, ReadsBackWhatItWrites) {
+    BoardConfig config;
+    config.bricksCount = {7, 6};
+    config.bricksToMerge = 4;
+    config.nextBrickMaxCount = 1;
+    config.coinProbability = 0.5f;
+    config.cellSize = 120;
+    config.cellSpacing = 6;
+    config.moveDuration = 0.1f;
+    config.verticalOffset = 150;
+    config.pieceRestScale = 0.5f;
+    WarningLog log;
+    EXPECT_EQ(BoardConfig::FromJson(config.ToJson(), "Big"), config);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(BoardConfig, OutOfRangeOrMistypedValuesKeepTheDefaultWithAWarningNamingTheKey) {
+    struct Case {
+        const char* text;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"bricksCount":{"x":0,"y":5}})", "bricksCount"},
+        {R"({"bricksCount":[5,5]})", "bricksCount"},
+        {R"({"bricksCount":{"x":5}})", "bricksCount"},
+        {R"({"bricksToMerge":1})", "bricksToMerge"},
+        {R"({"nextBrickMaxCount":0})", "nextBrickMaxCount"},
+        {R"({"coinProbability":1.5})", "coinProbability"},
+        {R"({"coinProbability":"often"})", "coinProbability"},
+        {R"({"cellSize":0})", "cellSize"},
+        {R"({"cellSize":10})", "cellSpacing"},
+        {R"({"moveDuration":-1})", "moveDuration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WarningLog log;
+        BoardConfig config = BoardConfig::FromJson(ParseText(c.text), "Games/Odd.json");
+        BoardConfig expected;
+        if (std::string(c.key) == "cellSpacing") {
+            expected.cellSize = 10;
+            expected.cellSpacing = 0;
+        }
+        EXPECT_EQ(config, expected);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines.front().find("Games/Odd.json"), std::string::npos);
+        EXPECT_NE(log.lines.front().find(c.key), std::string::npos);
+    }
+}
+
+TEST(LastChance, ReadsEveryKindAndKeepsDefaultsForMissingKeys) {
+    EXPECT_EQ(LastChance::FromJson(ParseText("{}"), "x"), LastChance{});
+    const LastChance lines{LastChanceType::LinesVertical, 4, 3};
+    EXPECT_EQ(LastChance::FromJson(lines.ToJson(), "x"), lines);
+    EXPECT_EQ(json::Write(LastChance{}.ToJson()),
+              R"({"LastChanceType":0,"MaxNumber":4,"LinesCount":1})");
+}
+
+TEST(LastChance, AnUnknownKindIsKeptAndWarnedAbout) {
+    WarningLog log;
+    const LastChance read =
+        LastChance::FromJson(ParseText(R"({"LastChanceType":9})"), "Games/Odd.json");
+    EXPECT_EQ(static_cast<int>(read.LastChanceType), 9);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("LastChanceType"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sevenfold
