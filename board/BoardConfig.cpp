@@ -30,7 +30,8 @@ void ReadChecked(const json::Json& object, std::string_view key, T& field, std::
 
 json::Json BoardConfig::ToJson() const {
     json::Json object;
-    object["bricksCount"] = {{"x", bricksCount.x}, {"y", bricksCount.y}};
+    object["columns"] = bricksCount.x;
+    object["rows"] = bricksCount.y;
     object["bricksToMerge"] = bricksToMerge;
     object["nextBrickMaxCount"] = nextBrickMaxCount;
     object["coinProbability"] = coinProbability;
@@ -48,22 +49,12 @@ BoardConfig BoardConfig::FromJson(const json::Json& object, std::string_view wha
         Log::Warning(std::string(what) + ": board config is not a JSON object; using defaults");
         return config;
     }
-    if (const auto count = object.find("bricksCount"); count != object.end()) {
-        Int2 value = config.bricksCount;
-        const std::string countWhat = std::string(what) + " bricksCount";
-        if (!count->is_object()) {
-            WarnRange(what, "bricksCount", "an object {\"x\":columns,\"y\":rows}");
-        } else if (json::Read(*count, "x", value.x, countWhat) &&
-                   json::Read(*count, "y", value.y, countWhat) && value.x >= 1 && value.y >= 1) {
-            config.bricksCount = value;
-        } else {
-            WarnRange(what, "bricksCount", "at least 1 column and 1 row");
-        }
-    }
     const auto atLeast = [](auto min) { return [min](auto v) { return v >= min; }; };
+    ReadChecked(object, "columns", config.bricksCount.x, what, "at least 1", atLeast(1));
+    ReadChecked(object, "rows", config.bricksCount.y, what, "at least 1", atLeast(1));
     ReadChecked(object, "bricksToMerge", config.bricksToMerge, what, "at least 2", atLeast(2));
-    ReadChecked(object, "nextBrickMaxCount", config.nextBrickMaxCount, what, "at least 1",
-                atLeast(1));
+    ReadChecked(object, "nextBrickMaxCount", config.nextBrickMaxCount, what, "1 or 2",
+                [](int v) { return v == 1 || v == 2; });
     ReadChecked(object, "coinProbability", config.coinProbability, what, "between 0 and 1",
                 [](float v) { return v >= 0 && v <= 1; });
     ReadChecked(object, "cellSize", config.cellSize, what, "above 0",

@@ -15,7 +15,7 @@ struct BoardConfig {
     Int2 bricksCount{5, 5};
     // Smallest connected group of equal numbers that merges; at least 2.
     int bricksToMerge = 3;
-    // Most bricks in a dealt piece; at least 1 (only 1 and 2 are meaningful).
+    // Most bricks in a dealt piece: 1 or 2.
     int nextBrickMaxCount = 2;
     // Chance, 0 to 1, that one merge step awards a coin.
     float coinProbability = 0.05f;
@@ -35,10 +35,12 @@ struct BoardConfig {
 
     friend bool operator==(const BoardConfig&, const BoardConfig&) = default;
 
-    // Content form: an object with the field names as keys, "bricksCount" as {"x":5,"y":5}.
+    // Content form (a game preset's "gameTemplate"): an object with the field names as keys,
+    // bricksCount as "columns" and "rows".
     // Missing keys keep the defaults above; a value of the wrong type, or out of its range
-    // (sizes below 1, bricksToMerge below 2, a probability outside 0..1, lengths and times
-    // below 0), keeps the default with a warning naming `what` and the key.
+    // (sizes below 1, bricksToMerge below 2, nextBrickMaxCount other than 1 or 2, a
+    // probability outside 0..1, lengths and times below 0), keeps the default with a warning naming
+    // `what` and the key.
     json::Json ToJson() const;
     static BoardConfig FromJson(const json::Json& object, std::string_view what);
 };

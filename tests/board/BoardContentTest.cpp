@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,11 +56,11 @@ TEST(BoardConfig, OutOfRangeOrMistypedValuesKeepTheDefaultWithAWarningNamingTheK
         const char* key;
     };
     const Case cases[] = {
-        {R"({"bricksCount":{"x":0,"y":5}})", "bricksCount"},
-        {R"({"bricksCount":[5,5]})", "bricksCount"},
-        {R"({"bricksCount":{"x":5}})", "bricksCount"},
+        {R"({"columns":0})", "columns"},
+        {R"({"rows":"many"})", "rows"},
         {R"({"bricksToMerge":1})", "bricksToMerge"},
         {R"({"nextBrickMaxCount":0})", "nextBrickMaxCount"},
+        {R"({"nextBrickMaxCount":3})", "nextBrickMaxCount"},
         {R"({"coinProbability":1.5})", "coinProbability"},
         {R"({"coinProbability":"often"})", "coinProbability"},
         {R"({"cellSize":0})", "cellSize"},
@@ -78,6 +81,28 @@ TEST(BoardConfig, OutOfRangeOrMistypedValuesKeepTheDefaultWithAWarningNamingTheK
         EXPECT_NE(log.lines.front().find("Games/Odd.json"), std::string::npos);
         EXPECT_NE(log.lines.front().find(c.key), std::string::npos);
     }
+}
+
+// Every shipped game's board and last chance read without a warning.
+TEST(BoardConfig, ShippedGamesReadCleanly) {
+    const std::filesystem::path folder =
+        std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content/Games";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const auto game = json::Parse(text.str(), entry.path().string());
+        ASSERT_TRUE(game && game->contains("gameTemplate") && game->contains("lastChance"));
+        WarningLog log;
+        const BoardConfig config = BoardConfig::FromJson((*game)["gameTemplate"], "game");
+        LastChance::FromJson((*game)["lastChance"], "game");
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_GE(config.bricksCount.x, 1);
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(LastChance, ReadsEveryKindAndKeepsDefaultsForMissingKeys) {
