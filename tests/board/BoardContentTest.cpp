@@ -8,27 +8,11 @@
 
 #include "board/BoardConfig.hpp"
 #include "board/LastChance.hpp"
+#include "common/ProgressFixture.hpp"
 #include "platform/Log.hpp"
 
 namespace sevenfold {
 namespace {
-
-// Captures the warnings of one read.
-class WarningLog {
-public:
-    WarningLog()
-        : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
-              if (level == LogLevel::Warning) {
-                  lines.emplace_back(line);
-              }
-          })) {}
-    ~WarningLog() { Log::SetSink(std::move(previous_)); }
-
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink previous_;
-};
 
 json::Json ParseText(std::string_view text) {
     return *json::Parse(text, "test");
@@ -45,7 +29,7 @@ TEST(BoardConfig, ReadsBackWhatItWrites) {
     config.moveDuration = 0.1f;
     config.verticalOffset = 150;
     config.pieceRestScale = 0.5f;
-    WarningLog log;
+    LogCapture log;
     EXPECT_EQ(BoardConfig::FromJson(config.ToJson(), "Big"), config);
     EXPECT_TRUE(log.lines.empty());
 }
@@ -69,7 +53,7 @@ TEST(BoardConfig, OutOfRangeOrMistypedValuesKeepTheDefaultWithAWarningNamingTheK
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        WarningLog log;
+        LogCapture log;
         BoardConfig config = BoardConfig::FromJson(ParseText(c.text), "Games/Odd.json");
         BoardConfig expected;
         if (std::string(c.key) == "cellSpacing") {
@@ -77,9 +61,7 @@ TEST(BoardConfig, OutOfRangeOrMistypedValuesKeepTheDefaultWithAWarningNamingTheK
             expected.cellSpacing = 0;
         }
         EXPECT_EQ(config, expected);
-        ASSERT_FALSE(log.lines.empty());
-        EXPECT_NE(log.lines.front().find("Games/Odd.json"), std::string::npos);
-        EXPECT_NE(log.lines.front().find(c.key), std::string::npos);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"Games/Odd.json", c.key}), 1);
     }
 }
 
@@ -95,7 +77,7 @@ TEST(BoardConfig, ShippedGamesReadCleanly) {
         text << file.rdbuf();
         const auto game = json::Parse(text.str(), entry.path().string());
         ASSERT_TRUE(game && game->contains("gameTemplate") && game->contains("lastChance"));
-        WarningLog log;
+        LogCapture log;
         const BoardConfig config = BoardConfig::FromJson((*game)["gameTemplate"], "game");
         LastChance::FromJson((*game)["lastChance"], "game");
         EXPECT_TRUE(log.lines.empty());
@@ -114,12 +96,11 @@ TEST(LastChance, ReadsEveryKindAndKeepsDefaultsForMissingKeys) {
 }
 
 TEST(LastChance, AnUnknownKindIsKeptAndWarnedAbout) {
-    WarningLog log;
+    LogCapture log;
     const LastChance read =
         LastChance::FromJson(ParseText(R"({"LastChanceType":9})"), "Games/Odd.json");
     EXPECT_EQ(static_cast<int>(read.LastChanceType), 9);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("LastChanceType"), std::string::npos);
+    EXPECT_EQ(log.Count(LogLevel::Warning, {"Games/Odd.json", "LastChanceType"}), 1);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "board/Brick.hpp"
+
+namespace sevenfold {
+
+void Brick::OnPointerClick(const PointerEvent&) {
+    PointerClick.Raise(*this);
+}
+
+}  // namespace sevenfold
