@@ -7,7 +7,22 @@
 namespace sevenfold::testing {
 namespace {
 
-using MergeRules = BoardFixture;
+class MergeRules : public BoardFixture {
+protected:
+    // The cells a sliding brick passes through, one entry per cell, until it is merged away.
+    std::vector<Int2> Route(const WeakRef<NumberedBrick>& brick) {
+        std::vector<Int2> cells;
+        while (brick) {
+            const Int2 at =
+                Board().BrickPositionToCoords(brick->Rect().WorldPosition(), {0.5f, 0.5f});
+            if (cells.empty() || !(cells.back() == at)) {
+                cells.push_back(at);
+            }
+            Advance(1.0f / 60);
+        }
+        return cells;
+    }
+};
 
 struct DropCase {
     const char* name;
@@ -81,6 +96,61 @@ TEST_F(MergeRules, ADropResolvesItsGroupsCascadesAndExplosions) {
         EXPECT_EQ(Numbers(), c.after);
         EXPECT_EQ(steps, c.scoreSteps);
     }
+}
+
+TEST_F(MergeRules, BricksSlideAlongTheGroupByTheFirstShortestRoute) {
+    struct Case {
+        const char* name;
+        Rows board;
+        Int2 drop;
+        Int2 tracked;
+        std::vector<Int2> route;
+    };
+    const Case cases[] = {
+        {"around a brick of another number",
+         {".....", ".....", ".....", "111..", ".51.."}, {0, 0}, {2, 0},
+         {{2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 0}}},
+        {"of two equal routes, the one that steps down first",
+         {".....", ".....", ".....", "11...", ".1..."}, {0, 0}, {1, 1},
+         {{1, 1}, {1, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSetup s;
+        s.board = c.board;
+        Start(s);
+        const WeakRef<NumberedBrick> tracked = Board().BrickAt(c.tracked);
+        DropPieceAt(c.drop);
+        EXPECT_EQ(Route(tracked), c.route);
+    }
+}
+
+TEST_F(MergeRules, TheFarthestBrickMovesFirstAndTheOthersJoinForTheLastSteps) {
+    BoardSetup s;
+    s.board = {".....", ".....", ".....", ".....", ".11.."};
+    Start(s);
+    const WeakRef<NumberedBrick> near = Board().BrickAt({1, 0});
+    const WeakRef<NumberedBrick> far = Board().BrickAt({2, 0});
+    const float nearStart = near->Rect().AnchoredPosition().x;
+    DropPieceAt({0, 0});
+    int framesNearWaited = 0;
+    int framesBothMoved = 0;
+    while (near && far) {
+        const float farX = far->Rect().AnchoredPosition().x;
+        const float nearX = near->Rect().AnchoredPosition().x;
+        if (farX > nearStart) {
+            EXPECT_EQ(nearX, nearStart);  // the near brick waits for the far one
+            ++framesNearWaited;
+        } else {
+            EXPECT_EQ(nearX, farX);  // then they travel the last cell together
+            ++framesBothMoved;
+        }
+        Advance(1.0f / 60);
+    }
+    EXPECT_FALSE(near || far);  // both arrive in the same step
+    EXPECT_GT(framesNearWaited, 0);
+    EXPECT_GT(framesBothMoved, 0);
+    EXPECT_EQ(Board().BrickAt({0, 0})->Number(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,13 @@
 #include "platform/Resources.hpp"
 #include "platform/Screen.hpp"
 
+namespace sevenfold {
+
+// Cells print as (x, y) in failure messages.
+inline void PrintTo(Int2 cell, std::ostream* out) { *out << "(" << cell.x << ", " << cell.y << ")"; }
+
+}  // namespace sevenfold
+
 namespace sevenfold::testing {
 
 // A board row by row, the top row first: a digit is a brick of that number, '.' an empty cell.
@@ -37,6 +46,8 @@ struct BoardSetup {
     int topScore = 0;
     bool gameOver = false;
     std::uint64_t seed = 1;
+    // Stored under the game id instead of the record above, when set.
+    std::optional<std::string> storedText;
     // Coins never drop unless a test asks; bricksCount follows the board.
     BoardConfig config = [] {
         BoardConfig c;
@@ -103,7 +114,7 @@ protected:
         state.SetField(field);
         state.SetNextBricks(s.piece);
         state.SetIsGameOver(s.gameOver);
-        store.SetString(kGameId, state.ToJson());
+        store.SetString(kGameId, s.storedText ? *s.storedText : state.ToJson());
     }
 
     GameController_Merged& Board() const { return *board; }
@@ -137,6 +148,22 @@ protected:
     // The record as the store holds it now.
     std::shared_ptr<GameState> Saved() const {
         return GameState::FromJson(store.GetString(kGameId), "saved game");
+    }
+
+    // The board of the stored record, in the form of Numbers().
+    Rows SavedNumbers() const {
+        const Int2 size = board->bricksCount;
+        const std::vector<int> field = Saved()->GetField();
+        Rows rows;
+        for (int y = size.y - 1; y >= 0; --y) {
+            std::string row;
+            for (int x = 0; x < size.x; ++x) {
+                const int n = field.at(GameState::FieldIndex({x, y}, size.y));
+                row += n == 0 ? '.' : static_cast<char>('0' + n);
+            }
+            rows.push_back(row);
+        }
+        return rows;
     }
 
     // The centre of a cell in screen units.
@@ -187,13 +214,24 @@ protected:
     BoardSetup setup;
     WeakRef<GameController_Merged> board;
     WeakRef<NextBrickController> piece;
+    WeakRef<Element> indicator;
+
+    // A brick view of this board, not on it, with its centre at a screen point.
+    NumberedBrick& LooseBrick(Float2 point, int number = 1) {
+        NumberedBrick* brick = board->brickTemplate.Instantiate(*runner.Find("Canvas"));
+        brick->SetNumber(number);
+        brick->Rect().SetWorldPosition({point.x, point.y, 0});
+        return *brick;
+    }
 
 private:
     void BuildScreen(Screen& screen) {
         Element& canvas = screen.CreateCanvas("Canvas", kCanvasOrder);
         piece = NextBrickTemplate::Make(setup.config, kPieceRest).Instantiate(canvas);
+        indicator = &canvas.CreateChild("PairIndicator");
         BoardSceneLinks links;
         links.piece = piece;
+        links.indicator = indicator;
         links.fieldPosition = kFieldPosition;
         links.sortOrder = kBoardOrder;
         board = BoardTemplate::Make(kGameId, setup.config, links).InstantiateAtRoot();
