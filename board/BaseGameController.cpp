@@ -132,14 +132,12 @@ void BaseGameController::OnGameOver() {
     GameOver.Raise();
 }
 
-void BaseGameController::PlaySound([[maybe_unused]] SoundId id) const {
-#ifdef SEVENFOLD_BOARD_SOUND
+void BaseGameController::PlaySound(SoundId id) const {
     if (SoundCollection* sounds = soundCollection.Get()) {
         if (PlaySfx* sfx = sounds->GetSfx(id)) {
             sfx->Play();
         }
     }
-#endif
 }
 
 // ---- Clearing

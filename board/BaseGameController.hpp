@@ -13,17 +13,7 @@
 #include "platform/Int2.hpp"
 #include "platform/Template.hpp"
 #include "platform/WeakRef.hpp"
-
-// TEMPORARY until the sound collection lands: the board builds silent without it.
-#if __has_include("sound/SoundCollection.hpp")
 #include "sound/SoundCollection.hpp"
-#define SEVENFOLD_BOARD_SOUND 1
-#else
-namespace sevenfold {
-class SoundCollection;
-enum class SoundId : int { Click = 0, Landing = 1, Merging = 2, Destroying = 3 };
-}  // namespace sevenfold
-#endif
 
 namespace sevenfold {
 

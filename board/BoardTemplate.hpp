@@ -7,10 +7,9 @@
 #include "platform/Float2.hpp"
 #include "platform/Template.hpp"
 #include "platform/WeakRef.hpp"
+#include "sound/SoundCollection.hpp"
 
 namespace sevenfold {
-
-class SoundCollection;
 
 // What a board takes from the screen around it.
 struct BoardSceneLinks {

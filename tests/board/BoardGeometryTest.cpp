@@ -9,7 +9,9 @@ namespace {
 
 using BoardGeometry = BoardFixture;
 
-Rows EmptyBoard(int columns, int rows) { return Rows(rows, std::string(columns, '.')); }
+Rows EmptyBoard(int columns, int rows) {
+    return Rows(rows, std::string(columns, '.'));
+}
 
 TEST_F(BoardGeometry, NeighboursComeUpDownLeftRightThenTheDiagonalsAndStayOnTheBoard) {
     struct Case {
@@ -74,7 +76,10 @@ TEST_F(BoardGeometry, ADroppedPieceFitsOnlyWhenEveryBrickLandsOnAFreeCell) {
         {"a pair below the board", {{1, -1}, {2, -1}}, false, {}},
         {"a second brick over a brick", {{2, 0}, {3, 0}}, false, {}},
         {"a first brick over a brick", {{3, 0}, {4, 0}}, false, {}},
-        {"off the cell centres, nearest cells", {{0.8f, 2.3f}, {1.8f, 2.3f}}, true, {{1, 2}, {2, 2}}},
+        {"off the cell centres, nearest cells",
+         {{0.8f, 2.3f}, {1.8f, 2.3f}},
+         true,
+         {{1, 2}, {2, 2}}},
         // The origin takes the smaller x and the smaller y from different bricks.
         {"bricks at different heights and columns", {{1, 3}, {2, 2}}, true, {{1, 3}, {2, 2}}},
         {"a single brick", {{4, 4}}, true, {{4, 4}}},

@@ -108,10 +108,14 @@ TEST_F(MergeRules, BricksSlideAlongTheGroupByTheFirstShortestRoute) {
     };
     const Case cases[] = {
         {"around a brick of another number",
-         {".....", ".....", ".....", "111..", ".51.."}, {0, 0}, {2, 0},
+         {".....", ".....", ".....", "111..", ".51.."},
+         {0, 0},
+         {2, 0},
          {{2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 0}}},
         {"of two equal routes, the one that steps down first",
-         {".....", ".....", ".....", "11...", ".1..."}, {0, 0}, {1, 1},
+         {".....", ".....", ".....", "11...", ".1..."},
+         {0, 0},
+         {1, 1},
          {{1, 1}, {1, 0}, {0, 0}}},
     };
     for (const Case& c : cases) {

@@ -19,15 +19,20 @@
 #include "board/NextBrickTemplate.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/Element.hpp"
+#include "platform/HeadlessAudio.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
 #include "platform/Screen.hpp"
+#include "platform/Services.hpp"
+#include "sound/SoundCollectionContent.hpp"
 
 namespace sevenfold {
 
 // Cells print as (x, y) in failure messages.
-inline void PrintTo(Int2 cell, std::ostream* out) { *out << "(" << cell.x << ", " << cell.y << ")"; }
+inline void PrintTo(Int2 cell, std::ostream* out) {
+    *out << "(" << cell.x << ", " << cell.y << ")";
+}
 
 }  // namespace sevenfold
 
@@ -74,10 +79,14 @@ protected:
     BoardFixture() {
         Resources::SetContentRoot(std::string(SEVENFOLD_SOURCE_DIR) + "/content");
         EffectTemplates::Register();
+        Services::SetAudio(&audio);
         runner.Register(kScreen, [this](Screen& screen) { BuildScreen(screen); });
     }
 
-    ~BoardFixture() override { Resources::Clear(); }
+    ~BoardFixture() override {
+        Services::SetAudio(nullptr);
+        Resources::Clear();
+    }
 
     // Stores the setup as the saved game, seeds the generator and loads the screen as after a
     // launch (one frame: the board has started and resumed or dealt).
@@ -210,6 +219,16 @@ protected:
 
     void Click(Int2 cell) { runner.Tap(CellCentre(cell)); }
 
+    // The clips played, in order ("Sfx/Landing", ...).
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> clips;
+        for (const auto& play : audio.Played()) {
+            clips.push_back(play.clip);
+        }
+        return clips;
+    }
+
+    HeadlessAudio audio;
     HeadlessRunner runner;
     BoardSetup setup;
     WeakRef<GameController_Merged> board;
@@ -229,8 +248,10 @@ private:
         Element& canvas = screen.CreateCanvas("Canvas", kCanvasOrder);
         piece = NextBrickTemplate::Make(setup.config, kPieceRest).Instantiate(canvas);
         indicator = &canvas.CreateChild("PairIndicator");
+        SoundCollection& sounds = SoundCollectionContent::BuildFromContent(canvas);
         BoardSceneLinks links;
         links.piece = piece;
+        links.sounds = &sounds;
         links.indicator = indicator;
         links.fieldPosition = kFieldPosition;
         links.sortOrder = kBoardOrder;
