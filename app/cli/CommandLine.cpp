@@ -1,0 +1,44 @@
+#include "app/cli/CommandLine.hpp"
+
+#include <iostream>
+
+#include "app/cli/ScriptOptions.hpp"
+#include "app/cli/ScriptRunner.hpp"
+
+namespace sevenfold {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: sevenfold COMMAND [ARGS]\n"
+    "commands:\n"
+    "  script   play the game screen headless from a script (sevenfold script --help)\n";
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> args) {
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 1;
+    }
+    const std::string_view command = args.front();
+    if (command == "-h" || command == "--help" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "script") {
+        const ParsedScriptOptions parsed = ParseScriptOptions(args.subspan(1));
+        if (parsed.options.help) {
+            std::cout << kScriptUsage;
+            return 0;
+        }
+        if (parsed.error) {
+            std::cerr << "sevenfold script: " << *parsed.error << "\n" << kScriptUsage;
+            return 1;
+        }
+        return ScriptRunner(parsed.options).Run();
+    }
+    std::cerr << "sevenfold: unknown command \"" << command << "\"\n" << kUsage;
+    return 1;
+}
+
+}  // namespace sevenfold

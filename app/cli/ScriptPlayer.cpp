@@ -1,0 +1,208 @@
+#include "app/cli/ScriptPlayer.hpp"
+
+#include <cmath>
+
+#include "economy/UserProgress.hpp"
+#include "platform/Json.hpp"
+#include "platform/Time.hpp"
+#include "shell/GameSelector.hpp"
+
+namespace sevenfold {
+namespace {
+
+// Pointer moves of a drag toward the board, one frame each, as a finger would.
+constexpr int kDragFrames = 8;
+// How close the first brick must come to the cell's centre, in UI units.
+constexpr float kAimTolerance = 1.0f;
+// A drag first moves this far up: well past the drag threshold, so the piece lifts off.
+constexpr Float2 kLiftOff{0, 60};
+// Time for the piece to lift off and grow to full size (0.1 s tweens).
+constexpr float kLiftSeconds = 0.2f;
+
+std::size_t RunningRoutines(const Element& element) {
+    std::size_t count = 0;
+    for (const auto& component : element.Components()) {
+        if (component->IsAlive()) {
+            count += component->RunningRoutineCount();
+        }
+    }
+    for (const auto& child : element.Children()) {
+        count += RunningRoutines(*child);
+    }
+    return count;
+}
+
+Float2 CentreOf(const Element& element) {
+    const auto corners = element.Rect().WorldCorners();
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+std::string Describe(Float2 point) {
+    return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
+
+}  // namespace
+
+GameSelector* ScriptPlayer::Selector() const {
+    return runner_.GetEngine().FindComponent<GameSelector>();
+}
+
+std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::string& output) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Drop:
+            return Drop(command.cell, command.turns);
+        case Kind::Wait:
+            runner_.Advance(command.seconds);
+            return std::nullopt;
+        case Kind::Press:
+            runner_.Press(command.point);
+            return std::nullopt;
+        case Kind::Drag:
+            runner_.DragTo(command.point);
+            return std::nullopt;
+        case Kind::Release:
+            if (!(runner_.PointerPosition() == command.point)) {
+                runner_.DragTo(command.point);
+            }
+            runner_.Release();
+            return std::nullopt;
+        case Kind::State:
+            if (Selector() == nullptr || Selector()->CurrentGame() == nullptr) {
+                return "no game on screen";
+            }
+            output += StateJson();
+            output += '\n';
+            return std::nullopt;
+    }
+    return "unknown command";
+}
+
+std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {
+    GameSelector* selector = Selector();
+    if (selector == nullptr || selector->CurrentGame() == nullptr ||
+        selector->CurrentPiece() == nullptr) {
+        return "no game on screen";
+    }
+    const auto& state = selector->CurrentGame()->State();
+    if (state && state->IsGameOver()) {
+        return "the game is over";
+    }
+    if (selector->CurrentPiece()->bricks.empty()) {
+        return "the piece holds no brick";
+    }
+    for (int i = 0; i < turns; ++i) {
+        if (auto error = Turn()) {
+            return error;
+        }
+    }
+    const Float2 target = CellCentre(cell);
+    const Float2 start = FirstBrickCentre();
+    runner_.Press(start);
+    runner_.DragTo(start + kLiftOff);
+    runner_.Advance(kLiftSeconds);
+    if (FirstBrickCentre() == start) {
+        runner_.Release();
+        return "the piece cannot be picked up at " + Describe(start) +
+               " (something covers it, or the game is not bought)";
+    }
+    // The held piece follows the pointer at a fixed offset, so one aimed move brings the brick
+    // over the cell; a second one absorbs rounding.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Float2 miss = target - FirstBrickCentre();
+        if (miss.Length() <= kAimTolerance) {
+            break;
+        }
+        runner_.DragTo(runner_.PointerPosition() + miss, attempt == 0 ? kDragFrames : 1);
+    }
+    runner_.Release();
+    return Settle();
+}
+
+std::optional<std::string> ScriptPlayer::Turn() {
+    runner_.Tap(FirstBrickCentre());
+    return Settle();
+}
+
+std::optional<std::string> ScriptPlayer::Settle() {
+    const double until = Time::GameTime() + kSettleSeconds;
+    const int maxFrames = static_cast<int>(std::ceil(kSettleSeconds / runner_.FrameSeconds()));
+    for (int frame = 0; frame <= maxFrames && Time::GameTime() <= until; ++frame) {
+        if (IsIdle()) {
+            return std::nullopt;
+        }
+        runner_.Frame();
+    }
+    return IsIdle() ? std::nullopt
+                    : std::optional<std::string>(
+                          "the board did not settle within 60 s of "
+                          "game time");
+}
+
+bool ScriptPlayer::IsIdle() const {
+    GameSelector* selector = Selector();
+    if (selector == nullptr) {
+        return true;
+    }
+    GameController_Merged* game = selector->CurrentGame();
+    NextBrickController* piece = selector->CurrentPiece();
+    if (game == nullptr || piece == nullptr) {
+        return true;
+    }
+    if (game->IsAnimating() || RunningRoutines(game->GetElement()) > 0 ||
+        RunningRoutines(piece->GetElement()) > 0) {
+        return false;
+    }
+    return !piece->bricks.empty() || game->State() == nullptr || game->State()->IsGameOver();
+}
+
+Float2 ScriptPlayer::CellCentre(Int2 cell) const {
+    const GameController_Merged& game = *Selector()->CurrentGame();
+    const auto corners = game.fieldTransform->Rect().WorldCorners();
+    const Float2 size{(corners[2].x - corners[0].x) / static_cast<float>(game.bricksCount.x),
+                      (corners[2].y - corners[0].y) / static_cast<float>(game.bricksCount.y)};
+    return {corners[0].x + (static_cast<float>(cell.x) + 0.5f) * size.x,
+            corners[0].y + (static_cast<float>(cell.y) + 0.5f) * size.y};
+}
+
+Float2 ScriptPlayer::FirstBrickCentre() const {
+    const NextBrickController& piece = *Selector()->CurrentPiece();
+    return CentreOf(piece.bricks.front()->GetElement());
+}
+
+std::string ScriptPlayer::StateJson() const {
+    const GameSelector& selector = *Selector();
+    const GameController_Merged& game = *selector.CurrentGame();
+    const Int2 size = game.bricksCount;
+    std::vector<int> field(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0);
+    for (int x = 0; x < size.x; ++x) {
+        for (int y = 0; y < size.y; ++y) {
+            if (const NumberedBrick* brick = game.BrickAt({x, y})) {
+                field[static_cast<std::size_t>(GameState::FieldIndex({x, y}, size.y))] =
+                    brick->Number();
+            }
+        }
+    }
+    std::vector<int> nextBricks;
+    if (const NextBrickController* piece = selector.CurrentPiece()) {
+        for (const auto& brick : piece->bricks) {
+            if (const auto* numbered = dynamic_cast<const NumberedBrick*>(brick.Get())) {
+                nextBricks.push_back(numbered->Number());
+            }
+        }
+    }
+    const auto& state = game.State();
+    json::Json line;
+    line["gameId"] = game.GameId();
+    line["columns"] = size.x;
+    line["rows"] = size.y;
+    line["field"] = field;
+    line["nextBricks"] = nextBricks;
+    line["score"] = state ? state->Score() : 0;
+    line["topScore"] = state ? state->TopScore() : 0;
+    line["coins"] = UserProgress::Current().Coins();
+    line["isGameOver"] = state ? state->IsGameOver() : false;
+    return json::Write(line);
+}
+
+}  // namespace sevenfold

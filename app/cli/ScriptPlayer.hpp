@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/cli/ScriptCommand.hpp"
+#include "platform/HeadlessRunner.hpp"
+
+namespace sevenfold {
+
+class GameSelector;
+
+// Plays script commands on a loaded game screen through real pointer gestures, frame by frame
+// on the runner's fixed frame time. Every command runs whole frames; nothing is done behind the
+// screen's back.
+class ScriptPlayer {
+public:
+    // The most game time a drop may take to settle, and the same bound in frames for a game
+    // whose time stands still.
+    static constexpr float kSettleSeconds = 60;
+
+    explicit ScriptPlayer(HeadlessRunner& runner) : runner_(runner) {}
+
+    // Runs one command. State lines are appended to `output`. Gives the reason when the command
+    // could not be carried out (no game on screen, a piece that cannot be picked up, a board
+    // that does not settle).
+    std::optional<std::string> Run(const ScriptCommand& command, std::string& output);
+
+    // The live game as one line of compact JSON: gameId, columns, rows, field (encoded as the
+    // saved game encodes it), nextBricks, score, topScore, coins, isGameOver.
+    std::string StateJson() const;
+
+private:
+    GameSelector* Selector() const;
+    std::optional<std::string> Drop(Int2 cell, int turns);
+    std::optional<std::string> Turn();
+    // Runs frames until the board and the piece run no routine and no merge, and the next
+    // piece is dealt or the game is over.
+    std::optional<std::string> Settle();
+    bool IsIdle() const;
+    Float2 CellCentre(Int2 cell) const;
+    Float2 FirstBrickCentre() const;
+
+    HeadlessRunner& runner_;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,101 @@
+#include "app/cli/ScriptRunner.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/backends/ContentLocation.hpp"
+#include "app/backends/SqliteStore.hpp"
+#include "app/cli/ScriptParser.hpp"
+#include "app/cli/ScriptPlayer.hpp"
+#include "board/EffectTemplates.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Log.hpp"
+#include "platform/RND.hpp"
+#include "platform/Resources.hpp"
+#include "platform/Services.hpp"
+#include "shell/GameContent.hpp"
+#include "shell/GameScreen.hpp"
+
+namespace sevenfold {
+namespace {
+
+std::optional<std::string> ReadScript(const std::string& file) {
+    std::stringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    text << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// Installs a device service for the lifetime of the command and takes it back afterwards.
+class StoreInstallation {
+public:
+    explicit StoreInstallation(KeyValueStore& store) { Services::SetStore(&store); }
+    ~StoreInstallation() { Services::SetStore(nullptr); }
+    StoreInstallation(const StoreInstallation&) = delete;
+    StoreInstallation& operator=(const StoreInstallation&) = delete;
+};
+
+}  // namespace
+
+int ScriptRunner::Run() {
+    const std::string source = options_.file == "-" ? "standard input" : options_.file;
+    const std::optional<std::string> text = ReadScript(options_.file);
+    if (!text) {
+        Log::Error("sevenfold script: cannot read " + source);
+        return kExitFailure;
+    }
+    const ParsedScript script = ParseScript(*text);
+    if (script.error) {
+        Log::Error("sevenfold script: " + source + ": " + script.error->Describe());
+        return kExitBadLine;
+    }
+
+    SqliteStore store(options_.store.value_or(SqliteStore::DefaultPath()));
+    StoreInstallation installed(store);
+    const std::uint64_t seed = options_.seed.value_or(RND::FreshSeed());
+    RND::Seed(seed);
+    Log::Info("sevenfold script: store " + store.Path().string() + ", seed " +
+              std::to_string(seed));
+
+    Resources::SetContentRoot(FindContentRoot());
+    EffectTemplates::Register();
+    const GameContent content = GameContent::Load();
+    if (!content.IsClean()) {
+        Log::Error("sevenfold script: the content has problems (above); fix them first");
+        return kExitFailure;
+    }
+
+    HeadlessRunner runner(options_.frameSeconds);
+    runner.Register(std::string(GameScreen::kName),
+                    [&content](Screen& screen) { GameScreen::Build(screen, content.presets); });
+    runner.Load(GameScreen::kName);
+
+    ScriptPlayer player(runner);
+    for (const ScriptCommand& command : script.commands) {
+        std::string output;
+        const std::optional<std::string> failure = player.Run(command, output);
+        std::cout << output << std::flush;
+        if (failure) {
+            Log::Error("sevenfold script: " + source + ": line " + std::to_string(command.line) +
+                       ": " + *failure);
+            return kExitFailure;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace sevenfold
