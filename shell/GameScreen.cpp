@@ -11,6 +11,7 @@
 #include "platform/Text.hpp"
 #include "shell/GameScreenLayout.hpp"
 #include "shell/GameSelector.hpp"
+#include "sound/SoundCollectionContent.hpp"
 
 namespace sevenfold {
 namespace {
@@ -114,6 +115,9 @@ void GameScreen::Build(Screen& screen, const std::vector<GamePreset>& presets) {
     blocker.AddComponent<Image>().SetColor(kCoverColor);
     blocker.SetActive(false);
 
+    Element& sounds = screen.CreateRoot("Sounds");
+    SoundCollection& soundCollection = SoundCollectionContent::BuildFromContent(sounds);
+
     Element& selectorElement = screen.CreateRoot("GameSelector");
     GameSelector& selector = selectorElement.AddComponent<GameSelector>();
     selector.gamePresets = presets;
@@ -124,6 +128,7 @@ void GameScreen::Build(Screen& screen, const std::vector<GamePreset>& presets) {
     selector.fieldPosition = FromCentre(Layout::BoardAreaCenter());
     selector.boardSortOrder = kBoardOrder;
     selector.nextBrickIndicator = &indicator;
+    selector.soundCollection = &soundCollection;
 }
 
 }  // namespace sevenfold

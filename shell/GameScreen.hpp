@@ -16,6 +16,7 @@ namespace sevenfold {
 //   Canvas       layer 2: "PieceArea" holding the piece (dragged over the board), and the
 //                pair indicator
 //   Cover        layer 3: "FieldBlocker" over the board and the piece, shown when play stops
+//   Sounds       the board's sound effects (content "Sounds/SoundCollection")
 //   GameSelector the component that picks and builds the current game
 //
 // The board's effect templates (EffectTemplates::Register) must be registered before the

@@ -9,6 +9,7 @@
 #include "platform/Animator.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "sound/SfxMixer.hpp"
 
 namespace sevenfold {
 
@@ -28,6 +29,8 @@ bool GameSelector::IsCurrentGameBought() const {
 void GameSelector::Start() {
     assert(!gamePresets.empty());
     Services::Store().SetInt(StoreKeys::LastChanceActive, 0);
+    // No mute toggle is on this screen, so the mixer is brought to the stored setting here.
+    SfxMixer::Load().ApplyStoredState();
     const std::string& storedId = UserProgress::Current().CurrentGameId();
     currentGameIndex = 0;
     for (std::size_t i = 0; i < gamePresets.size(); ++i) {

@@ -16,12 +16,12 @@ class Animator;
 class SoundCollection;
 
 // Runs the current game on the game screen. Before the first frame it writes 0 to
-// "LastChangeActive", picks the preset whose name is the stored current game id (the first
-// preset when none is), and builds that game: its piece under `pieceParent` and its board
-// object at the root of the screen, named with the game id (the board then resumes or starts
-// the game in the same Start phase). A game that is free or bought is played at game time
-// scale 1 and followed to its game over; one not bought is covered by `fieldBlocker` at time
-// scale 0.
+// "LastChangeActive", brings the audio mixer to the stored mute setting, picks the preset whose
+// name is the stored current game id (the first preset when none is), and builds that game: its
+// piece under `pieceParent` and its board object at the root of the screen, named with the game id
+// (the board then resumes or starts the game in the same Start phase). A game that is free or
+// bought is played at game time scale 1 and followed to its game over; one not bought is covered by
+// `fieldBlocker` at time scale 0.
 //
 // The board shows three display sizes through its animator's triggers: "Big" for play,
 // "Middle" while a price or the game-over cover is shown, "Small" while a booster is bought.

@@ -5,7 +5,9 @@
 #include "common/GameScreenFixture.hpp"
 #include "economy/StoreKeys.hpp"
 #include "economy/UserProgress.hpp"
+#include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "sound/SfxMixer.hpp"
 
 namespace sevenfold::testing {
 namespace {
@@ -66,6 +68,20 @@ TEST_F(GameSelectorTest, AGameNotBoughtIsCoveredWithTimeStopped) {
         EXPECT_EQ(!dropped.has_value(), c.playable) << dropped.value_or("dropped");
         const auto& state = Selector().CurrentGame()->State();
         EXPECT_EQ(state->GetField()[0] != 0, c.playable);
+    }
+}
+
+TEST_F(GameSelectorTest, TheStoredMuteSettingReachesTheMixerAtStart) {
+    const SfxMixer mixer = SfxMixer::Load();
+    for (const int stored : {-1, 0, 1}) {
+        SCOPED_TRACE(stored);
+        if (stored >= 0) {
+            store.SetInt(StoreKeys::Sfx, stored);
+        }
+        Services::Audio().TransitionToSnapshot("", 0);
+        LoadShipped();
+        EXPECT_EQ(Services::Audio().CurrentSnapshot(),
+                  stored == 0 ? mixer.sfxOff.snapshot : mixer.sfxOn.snapshot);
     }
 }
 
