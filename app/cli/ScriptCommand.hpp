@@ -8,8 +8,8 @@ namespace sevenfold {
 // One line of a `sevenfold script` file, parsed.
 struct ScriptCommand {
     enum class Kind {
-        // Turn the piece `turns` times, drag it so that its first brick is over `cell`, release,
-        // and run frames until the board is idle.
+        // Turn the piece to `turns` quarter turns clockwise from how it was dealt, drag it so
+        // that its first brick is over `cell`, release, and run frames until the board is idle.
         Drop,
         // Run frames for `seconds` of real time.
         Wait,

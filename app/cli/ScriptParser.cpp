@@ -83,14 +83,15 @@ LineOutcome ParseDrop(const std::vector<std::string_view>& words) {
     }
     const auto x = ToInt(words[1]);
     const auto y = ToInt(words[2]);
-    if (!x || !y) {
-        return Fail("drop: X and Y must be whole numbers (a board cell)");
+    const auto onBoardScale = [](int v) { return v >= -kScriptMaxCell && v <= kScriptMaxCell; };
+    if (!x || !y || !onBoardScale(*x) || !onBoardScale(*y)) {
+        return Fail("drop: X and Y must be whole numbers from -1000 to 1000 (a board cell)");
     }
     ScriptCommand command{.kind = ScriptCommand::Kind::Drop, .cell = {*x, *y}};
     if (words.size() == 4) {
         const auto turns = ToInt(words[3]);
         if (!turns || *turns < 0 || *turns > kScriptMaxTurns) {
-            return Fail("drop: R must be a whole number of turns from 0 to 3");
+            return Fail("drop: R must be a whole number of quarter turns from 0 to 3");
         }
         command.turns = *turns;
     }

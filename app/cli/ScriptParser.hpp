@@ -22,6 +22,8 @@ struct ScriptError {
 };
 
 inline constexpr int kScriptMaxTurns = 3;
+// Cells a drop may aim at: the board and well beyond it (to drop where a piece cannot fit).
+inline constexpr int kScriptMaxCell = 1000;
 inline constexpr float kScriptMaxWaitSeconds = 3600;
 
 struct ParsedScript {
@@ -35,7 +37,8 @@ struct ParsedScript {
 // One command per line; `#` starts a comment that runs to the end of the line; blank lines are
 // skipped; words are separated by spaces or tabs; a line may end in "\r\n".
 //
-//   drop X Y [R]    X, Y integers (a cell, possibly off the board); R 0 to 3 turns (default 0)
+//   drop X Y [R]    X, Y integers from -1000 to 1000 (a cell, possibly off the board); R the
+//                   piece's orientation, 0 to 3 quarter turns clockwise (default 0)
 //   wait S          S seconds, 0 to 3600
 //   press X Y       X, Y finite numbers: a screen point
 //   drag X Y

@@ -91,7 +91,9 @@ std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {
     if (selector->CurrentPiece()->bricks.empty()) {
         return "the piece holds no brick";
     }
-    for (int i = 0; i < turns; ++i) {
+    // R is the orientation asked for; a piece left turned by an earlier drop that did not fit
+    // needs fewer taps to get there.
+    for (int i = (turns - QuarterTurns() + 4) % 4; i > 0; --i) {
         if (auto error = Turn()) {
             return error;
         }
@@ -163,6 +165,12 @@ Float2 ScriptPlayer::CellCentre(Int2 cell) const {
                       (corners[2].y - corners[0].y) / static_cast<float>(game.bricksCount.y)};
     return {corners[0].x + (static_cast<float>(cell.x) + 0.5f) * size.x,
             corners[0].y + (static_cast<float>(cell.y) + 0.5f) * size.y};
+}
+
+int ScriptPlayer::QuarterTurns() const {
+    // UI angles grow counter-clockwise; each tap takes 90 degrees off.
+    const float degrees = Selector()->CurrentPiece()->Rect().LocalEulerAngles().z;
+    return static_cast<int>(std::lround((360.0f - degrees) / 90.0f)) % 4;
 }
 
 Float2 ScriptPlayer::FirstBrickCentre() const {

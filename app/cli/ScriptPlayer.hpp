@@ -38,6 +38,8 @@ private:
     // piece is dealt or the game is over.
     std::optional<std::string> Settle();
     bool IsIdle() const;
+    // The piece's orientation: quarter turns clockwise from how it was dealt, 0 to 3.
+    int QuarterTurns() const;
     Float2 CellCentre(Int2 cell) const;
     Float2 FirstBrickCentre() const;
 

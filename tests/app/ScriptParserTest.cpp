@@ -15,7 +15,7 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "# a replay\n"
         "drop 2 3\n"
         "\n"
-        "  drop -1 0 3   # off the board, turned three times\r\n"
+        "  drop -1 1000 3   # off the board, turned three times\r\n"
         "wait 0.5\n"
         "press 540 700.25\n"
         "drag\t-10 1e3\n"
@@ -25,7 +25,7 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
         {.kind = Kind::Drop, .line = 2, .cell = {2, 3}},
-        {.kind = Kind::Drop, .line = 4, .cell = {-1, 0}, .turns = 3},
+        {.kind = Kind::Drop, .line = 4, .cell = {-1, 1000}, .turns = 3},
         {.kind = Kind::Wait, .line = 5, .seconds = 0.5f},
         {.kind = Kind::Press, .line = 6, .point = {540, 700.25f}},
         {.kind = Kind::Drag, .line = 7, .point = {-10, 1000}},
@@ -57,6 +57,9 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
         {"drop 1.5 2", "whole numbers"},
         {"drop a 2", "whole numbers"},
         {"drop 99999999999 2", "whole numbers"},
+        {"drop 1001 2", "from -1000 to 1000"},
+        {"drop -2147483648 2", "from -1000 to 1000"},
+        {"drop 0 -1001", "from -1000 to 1000"},
         {"drop 1 2 4", "R must be"},
         {"drop 1 2 -1", "R must be"},
         {"wait", "wait needs S"},
