@@ -27,7 +27,7 @@ bool GameSelector::IsCurrentGameBought() const {
 }
 
 void GameSelector::Start() {
-    assert(!gamePresets.empty());
+    assert(!gamePresets.empty() && pieceParent);
     Services::Store().SetInt(StoreKeys::LastChanceActive, 0);
     // No mute toggle is on this screen, so the mixer is brought to the stored setting here.
     SfxMixer::Load().ApplyStoredState();
