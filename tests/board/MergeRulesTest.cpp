@@ -157,5 +157,48 @@ TEST_F(MergeRules, TheFarthestBrickMovesFirstAndTheOthersJoinForTheLastSteps) {
     EXPECT_EQ(Board().BrickAt({0, 0})->Number(), 2);
 }
 
+TEST_F(MergeRules, EveryMergeStepDrawsOnceForACoinWithItsEffect) {
+    struct Case {
+        const char* name;
+        Rows board;
+        int number;
+        float coinProbability;
+        int coins;
+    };
+    const Case cases[] = {
+        {"a cascade of two steps, never", {".....", ".....", "..2..", "..2..", "11..."}, 1, 0, 0},
+        {"a cascade of two steps, always", {".....", ".....", "..2..", "..2..", "11..."}, 1, 1, 2},
+        // The exploding brick's merge completes in the frame it is destroyed, before it goes.
+        {"an explosion, always", {".....", ".....", ".....", ".....", "77..."}, 7, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSetup s;
+        s.board = c.board;
+        s.piece = {c.number};
+        s.config.coinProbability = c.coinProbability;
+        Start(s);
+        const Element& boardRoot = *Board().fieldTransform->Parent();
+        const auto effects = [&] {
+            int count = 0;
+            for (const auto& child : boardRoot.Children()) {
+                count += child->IsAlive() && child->Name() == "CoinVFX" ? 1 : 0;
+            }
+            return count;
+        };
+        int mostEffects = 0;
+        const int coinsBefore = UserProgress::Current().Coins();
+        DropPieceAt({2, 0});
+        for (int frame = 0; frame < 90; ++frame) {
+            Advance(1.0f / 60);
+            mostEffects = std::max(mostEffects, effects());
+        }
+        EXPECT_EQ(UserProgress::Current().Coins() - coinsBefore, c.coins);
+        EXPECT_EQ(mostEffects > 0, c.coins > 0);
+        Advance(1.6f);
+        EXPECT_EQ(effects(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace sevenfold::testing

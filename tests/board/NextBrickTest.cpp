@@ -129,5 +129,41 @@ TEST_F(NextBrick, ABlockedPieceIgnoresPressDragAndReleaseButStillReportsAClickOn
     EXPECT_EQ(PieceAngle(), 0);
 }
 
+TEST_F(NextBrick, ATurnCutShortLeavesAPieceThatTurnsAgainAndBricksThatLandUpright) {
+    // A drag released while the turn runs: the piece takes the turn's end.
+    StartWithPiece({2, 5});
+    runner.Tap(BrickPoint(0));
+    runner.Drag(BrickPoint(0), BrickPoint(0) + Float2{0, 200}, 2);
+    Advance(0.3f);
+    EXPECT_NEAR(PieceAngle(), 270, 0.01);
+    EXPECT_NEAR(BrickAngle(0), 90, 0.01);
+    TurnPiece();
+    EXPECT_NEAR(PieceAngle(), 180, 0.01);
+
+    // A reset while the turn runs.
+    runner.Tap(BrickPoint(0));
+    Piece().ResetPosition();
+    Advance(0.3f);
+    TurnPiece();
+    EXPECT_NEAR(PieceAngle(), 270, 0.01);
+
+    // A drop while the turn runs: the bricks' own turns must not outlast the landing. Small
+    // frames leave room for the lift within the 0.15 s of the turn.
+    StartWithPiece({2, 5});
+    runner.SetFrameSeconds(1.0f / 120);
+    runner.Tap(BrickPoint(0));
+    runner.Press(BrickPoint(0));
+    runner.DragTo(BrickPoint(0) + Float2{0, 60});
+    runner.Frames(12);
+    runner.DragTo(runner.PointerPosition() + (CellCentre({2, 2}) - BrickPoint(0)));
+    ASSERT_TRUE(Piece().IsTurning());
+    runner.Release();
+    ASSERT_TRUE(Piece().bricks.empty());
+    Advance(0.3f);
+    EXPECT_EQ(Numbers(), (Rows{".....", ".....", "..2..", "..5..", "....."}));
+    EXPECT_EQ(Board().BrickAt({2, 2})->Rect().LocalEulerAngles().z, 0);
+    EXPECT_EQ(Board().BrickAt({2, 1})->Rect().LocalEulerAngles().z, 0);
+}
+
 }  // namespace
 }  // namespace sevenfold::testing
