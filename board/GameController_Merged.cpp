@@ -363,10 +363,23 @@ TimedRoutine GameController_Merged::MergeBricks(std::vector<WeakRef<NumberedBric
     CheckGameOver();
 }
 
+namespace {
+
+auto HoldsNumber(int number) {
+    return
+        [number](const WeakRef<NumberedBrick>& cell) { return cell && cell->Number() == number; };
+}
+
+}  // namespace
+
 std::vector<Int2> GameController_Merged::GroupAt(Int2 cell, int number) const {
     return WaveAlgorithm::GetArea(
-        field, cell, [this](Int2 c) { return GetAdjacentCoords(c); },
-        [number](const WeakRef<NumberedBrick>& c) { return c && c->Number() == number; });
+        field, cell, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
+}
+
+std::vector<Int2> GameController_Merged::RouteWithin(Int2 from, Int2 to, int number) const {
+    return WaveAlgorithm::GetPath(
+        field, from, to, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
 }
 
 void GameController_Merged::Merge(Int2 toMerge, bool continuous, Callback onComplete) {
@@ -378,16 +391,12 @@ void GameController_Merged::Merge(const std::vector<Int2>& toMerge, bool continu
     isAnimating = true;
     auto merged = std::make_shared<std::vector<Int2>>();
     auto outstanding = std::make_shared<int>(0);
-    const auto adjacent = [this](Int2 cell) { return GetAdjacentCoords(cell); };
     for (const Int2 c : toMerge) {
         NumberedBrick* target = BrickAt(c);
         if (target == nullptr) {
             continue;
         }
         const int k = target->Number();
-        const auto same = [k](const WeakRef<NumberedBrick>& cell) {
-            return cell && cell->Number() == k;
-        };
         const std::vector<Int2> area = GroupAt(c, k);
         if (static_cast<int>(area.size()) < bricksToMerge) {
             continue;
@@ -395,7 +404,8 @@ void GameController_Merged::Merge(const std::vector<Int2>& toMerge, bool continu
         merged->insert(merged->end(), area.begin(), area.end());
         auto paths = std::make_shared<std::vector<BrickPath>>();
         for (std::size_t i = 1; i < area.size(); ++i) {
-            std::vector<Int2> path = WaveAlgorithm::GetPath(field, area[i], c, adjacent, same);
+            // The route runs inside the group; its first cell is the brick's own.
+            std::vector<Int2> path = RouteWithin(area[i], c, k);
             path.erase(path.begin());
             paths->push_back({FieldAt(area[i]), std::move(path)});
         }

@@ -92,6 +92,8 @@ private:
     TimedRoutine MergeBricks(std::vector<WeakRef<NumberedBrick>> bricks);
     // The connected group of that number around the cell, the cell first.
     std::vector<Int2> GroupAt(Int2 cell, int number) const;
+    // A shortest route from one cell of such a group to another, both included.
+    std::vector<Int2> RouteWithin(Int2 from, Int2 to, int number) const;
     void Merge(Int2 toMerge, bool continuous, Callback onComplete);
     void Merge(const std::vector<Int2>& toMerge, bool continuous, Callback onComplete);
     void AnimateMerge(std::shared_ptr<std::vector<BrickPath>> paths, Callback onComplete);
