@@ -495,8 +495,9 @@ void GameController_Merged::OnGroupArrived(WeakRef<NumberedBrick> target, Int2 c
         }
     };
     NumberedBrick* t = target.Get();
-    if (t == nullptr) {
-        // The target was cleared while its group slid in: nothing is left to grow.
+    if (t == nullptr || BrickAt(cell) != t) {
+        // The target was cleared while its group slid in (its view may still be playing its
+        // destroy animation): nothing is left to grow.
         finish();
         return;
     }

@@ -134,6 +134,22 @@ TEST_F(Booster, WithNoBoosterArmedAClickOnABrickDoesNothing) {
     EXPECT_TRUE(Sounds().empty());
 }
 
+TEST_F(Booster, ATargetClearedWhileItsGroupSlidesInNeitherGrowsNorExplodes) {
+    BoardSetup s;
+    s.board = {".....", ".....", ".....", "12345", "77..."};
+    s.piece = {7};
+    s.score = 10;
+    Start(s);
+    DropPieceAt({2, 0});  // the two 7s set off towards the landing 7
+    PrepareAndArm(false);
+    Click({2, 0});
+    ASSERT_EQ(proceeded, (std::vector<bool>{true}));
+    Advance(2.0f);
+    EXPECT_EQ(Numbers(), (Rows{".....", ".....", ".....", "12345", "....."}));
+    EXPECT_EQ(Score(), 10);
+    EXPECT_EQ(SavedNumbers(), Numbers());
+}
+
 TEST_F(Booster, ASecondLiftKeepsOneLayerAtTheOrderAndTheNextLoweringRemovesIt) {
     BoardSetup s;
     s.board = {".....", ".....", ".....", ".3...", "....."};
