@@ -24,13 +24,22 @@ void NextBrickController::Awake() {
 }
 
 void NextBrickController::Update() {
+    FollowTarget();
+}
+
+void NextBrickController::FollowTarget() {
     if (!bricks.empty() && !isBlocked) {
         Rect().SetAnchoredPosition(targetPosition + currentOffset);
     }
 }
 
 void NextBrickController::StartOffsetTween(Float2 from, Float2 to) {
-    StartRoutine(MoveHelper::DoLerp(from, to, [this](Float2 value) { currentOffset = value; }));
+    // Routines step after Update: placing the piece at each step keeps the shown position at
+    // targetPosition + currentOffset in that same frame.
+    StartRoutine(MoveHelper::DoLerp(from, to, [this](Float2 value) {
+        currentOffset = value;
+        FollowTarget();
+    }));
 }
 
 void NextBrickController::OnPointerDown(const PointerEvent&) {

@@ -71,6 +71,9 @@ protected:
     void Update() override;
 
 private:
+    // The per-frame placement: at targetPosition + currentOffset while holding bricks and not
+    // blocked; otherwise the piece stays where it is.
+    void FollowTarget();
     void StartOffsetTween(Float2 from, Float2 to);
 
     Float2 offset;

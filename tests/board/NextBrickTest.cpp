@@ -84,6 +84,27 @@ TEST_F(NextBrick, ADraggedPieceGrowsAndHoldsItsLowestBrickAboveThePointer) {
     }
 }
 
+TEST_F(NextBrick, TheLiftAndTheGlideShowInTheFrameOfEachTweenStep) {
+    // Frames of 1/32 s: a 0.1 s tween started in frame F takes its last step in frame F + 3,
+    // the frame the piece's scale tween ends too.
+    StartWithPiece({2, 5});
+    runner.SetFrameSeconds(1.0f / 32);
+    const Float2 rest = PiecePosition();
+    const float restScale = PieceScale();
+    runner.Press(BrickPoint(0));
+    runner.DragTo({540, 1850});  // above the board: nothing fits
+    runner.Frames(3);
+    ASSERT_EQ(PieceScale(), 1);
+    EXPECT_NEAR(std::min(BrickPoint(0).y, BrickPoint(1).y),
+                runner.PointerPosition().y + setup.config.verticalOffset, 0.01);
+
+    runner.Release();
+    ASSERT_EQ(Piece().bricks.size(), 2u);
+    runner.Frames(3);
+    ASSERT_EQ(PieceScale(), restScale);
+    EXPECT_EQ(PiecePosition(), rest);
+}
+
 TEST_F(NextBrick, ADropThatDoesNotFitGlidesBackToRestInATenthOfASecond) {
     StartWithPiece({2, 5});
     const Float2 rest = PiecePosition();
