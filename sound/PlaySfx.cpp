@@ -18,11 +18,15 @@ void PlaySfx::OnEnable() {
 
 void PlaySfx::Play() {
     SoundEmitter* emitter = source.Get();
-    if (emitter == nullptr || emitter->Clip().empty()) {
+    if (emitter == nullptr) {
         return;
     }
+    // Drawn even for a silent effect, so the shared generator's sequence does not depend on
+    // the sound content.
     emitter->SetPitch(RND::GetFloat(minPitch, maxPitch));
-    emitter->Play();
+    if (!emitter->Clip().empty()) {
+        emitter->Play();
+    }
 }
 
 }  // namespace sevenfold

@@ -19,8 +19,8 @@ public:
     bool playOnAwake = true;
 
     // Sets the emitter's pitch and starts it; a clip still playing starts over. Nothing
-    // happens without an emitter, or when the emitter has no clip (a silent stand-in for a
-    // missing effect).
+    // happens without an emitter; an emitter without a clip (a silent stand-in for a missing
+    // effect) takes the pitch but is not started.
     void Play();
 
 protected:

@@ -87,9 +87,17 @@ TEST_F(PlaySfxTest, PlaysWhenEnabledOnlyWhenAskedTo) {
     EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Sfx/Eager", "Sfx/Eager"}));
 }
 
-TEST_F(PlaySfxTest, AnEffectWithoutAClipStaysSilent) {
-    Effect("", 1, 1, false).Play();
+TEST_F(PlaySfxTest, AnEffectWithoutAClipStaysSilentButStillDrawsItsPitch) {
+    // A missing clip must not shift the shared generator: deals and coins of a seeded game
+    // stay the same whatever the sound content.
+    auto drawAfterPlaying = [](PlaySfx& sfx) {
+        RND::Seed(11);
+        sfx.Play();
+        return RND::GetFloat(0, 1);
+    };
+    const float afterSilent = drawAfterPlaying(Effect("", 0.9f, 1.1f, false));
     EXPECT_TRUE(audio.Played().empty());
+    EXPECT_EQ(afterSilent, drawAfterPlaying(Effect("Sfx/Landing", 0.9f, 1.1f, false)));
 }
 
 TEST_F(PlaySfxTest, ThemeSoundsFollowEveryThemeChangeWithoutPlaying) {
