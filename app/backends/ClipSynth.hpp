@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace sevenfold {
+
+// Mono PCM samples from -1 to 1.
+struct PcmClip {
+    int sampleRate = 0;
+    std::vector<float> samples;
+
+    float Seconds() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f;
+    }
+};
+
+// The game's sound clips, made in code at start, so the repository holds no sound files.
+//
+// Implemented:
+// - the board's effects by name: "Click" (a short bright tick), "Landing" (a soft wooden
+//   thud), "Merging" (a rising two-note bell), "Destroying" (a crumbling burst with a low boom);
+// - any other name is a die rolling on a surface: a few bounces whose timbre (surface pitch,
+//   hardness, number of bounces) follows from the name, so every theme's dice sound differs
+//   and the same name always gives the same clip;
+// - every clip starts and ends at silence (a short fade at both ends, so no click), and peaks
+//   at its clip's level without clipping.
+// Missing: stereo, sounds longer than a second.
+//
+// Pure computation (its own noise generator: the game's shared random stream is not touched).
+class ClipSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    static PcmClip Make(std::string_view name);
+    // The names with a clip of their own (the rest are dice sounds).
+    static const std::vector<std::string_view>& EffectNames();
+};
+
+}  // namespace sevenfold
