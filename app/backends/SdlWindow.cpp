@@ -1,0 +1,146 @@
+#include "app/backends/SdlWindow.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.hpp"
+
+namespace sevenfold {
+namespace {
+
+constexpr int kLargestHeight = 960;
+
+// A 9:16 window that leaves room for the desktop's panels: at most 85 % of the display's
+// usable height.
+void PickSize(int& width, int& height) {
+    int usableHeight = kLargestHeight;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) {
+        usableHeight = bounds.h;
+    }
+    height = std::clamp(usableHeight * 85 / 100 / 16 * 16, 160, kLargestHeight);
+    width = height * 9 / 16;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
+    // Smooth scaling of pictures and text; the window keeps the desktop's compositor on (it
+    // is a windowed puzzle, not a full-screen game); a click into an inactive window counts.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Window: no display to open a window on (") + SDL_GetError() +
+                   "); set DISPLAY or run under a desktop session");
+        return nullptr;
+    }
+    int width = options.width;
+    int height = options.height;
+    if (width <= 0 || height <= 0) {
+        PickSize(width, height);
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    bool vsync = true;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                     "); drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        vsync = false;
+    }
+    if (renderer == nullptr) {
+        Log::Error(std::string("Window: cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, vsync));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
+    : window_(window), renderer_(renderer), vsync_(vsync) {}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t SdlWindow::Id() const {
+    return SDL_GetWindowID(window_);
+}
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+Letterbox SdlWindow::CurrentLetterbox(Float2 canvasSize) const {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight) != 0) {
+        return {};
+    }
+    int pointWidth = 0;
+    int pointHeight = 0;
+    SDL_GetWindowSize(window_, &pointWidth, &pointHeight);
+    return Letterbox(canvasSize, pixelWidth, pixelHeight, pointWidth, pointHeight);
+}
+
+bool SdlWindow::SavePng(const std::filesystem::path& path) const {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        Log::Error("Screenshot: the window has no pixels to save");
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Error(std::string("Screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                      surface->pitch) == 0;
+    if (!saved) {
+        Log::Error(std::string("Screenshot: cannot read the window's pixels: ") + SDL_GetError());
+    } else {
+        // The frame is opaque; pixels outside drawn areas may carry stray alpha.
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                bytes[y * surface->pitch + x * 4 + 3] = 255;
+            }
+        }
+        saved = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!saved) {
+            Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+        }
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace sevenfold

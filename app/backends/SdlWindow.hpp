@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/backends/Letterbox.hpp"
+#include "platform/Float2.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace sevenfold {
+
+struct WindowOptions {
+    std::string title = "Sevenfold";
+    // Window size in points; 0 picks a phone-shaped window (9:16) that fits the display.
+    int width = 0;
+    int height = 0;
+};
+
+// The game's one window and its renderer (SDL2).
+//
+// Implemented: a resizable portrait window of phone proportions, high-DPI aware (drawing
+// happens in pixels, which may be more than the window's points); an accelerated renderer
+// synchronised to the display, or SDL's software renderer where no accelerated one works;
+// the drawn frame written to a PNG file.
+// Missing: full screen, a choice of display, remembering the window's size and place.
+//
+// SDL's video subsystem is started by Open and stopped with the window. Main thread only.
+class SdlWindow {
+public:
+    // The open window, or nothing with one error line in the log saying why (no display,
+    // no renderer).
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    std::uint32_t Id() const;
+    // Whether presenting waits for the display's refresh (otherwise the caller paces frames).
+    bool IsVsynced() const { return vsync_; }
+    // The refresh rate of the window's display in frames per second (60 when unknown).
+    int RefreshRate() const;
+
+    // Where a canvas of this size sits in the window as it is now.
+    Letterbox CurrentLetterbox(Float2 canvasSize) const;
+
+    // Writes what has been drawn since the last present (call before presenting). Returns
+    // false with a log line when the pixels cannot be read or the file cannot be written.
+    bool SavePng(const std::filesystem::path& path) const;
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool vsync_;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "app/backends/FontLibrary.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sevenfold {
+
+// A text drawn once into a texture, white on transparent (the renderer tints it).
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Text textures by content, face, pixel size and wrap width, so an unchanged label costs one
+// lookup per frame and a changed one is drawn once.
+//
+// Implemented: UTF-8 text, anti-aliased; explicit line breaks; wrapping at a width in pixels;
+// textures nobody asked for during kKeptFrames frames are freed.
+// Missing: right-to-left scripts, rich text.
+//
+// Main thread only; textures belong to the renderer given at construction and stay valid
+// until the next Sweep.
+class TextCache {
+public:
+    static constexpr int kKeptFrames = 120;
+
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The drawn text, or nullptr for an empty text, missing fonts or a failed drawing.
+    // wrapWidth 0 breaks lines only at line breaks.
+    const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth);
+    // The size in pixels the text would have on one line, without drawing it.
+    bool Measure(std::string_view text, FontFace face, int pixelSize, int& width, int& height);
+
+    // Ends a frame: frees what went unused for kKeptFrames frames.
+    void Sweep();
+    std::size_t Count() const { return entries_.size(); }
+    // How many textures have been drawn since construction (a test's view of the cache).
+    std::uint64_t DrawCount() const { return drawCount_; }
+
+private:
+    using Key = std::tuple<std::string, FontFace, int, int>;
+    struct Entry {
+        TextTexture text;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    std::map<Key, Entry, std::less<>> entries_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t drawCount_ = 0;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,116 @@
+#include "app/backends/PictureRaster.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "app/backends/PictureCache.hpp"
+
+namespace sevenfold {
+namespace {
+
+int CountAbove(const RgbaImage& image, int alpha) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            count += image.Alpha(x, y) > alpha;
+        }
+    }
+    return count;
+}
+int OpaqueCount(const RgbaImage& image) {
+    return CountAbove(image, 254);
+}
+
+TEST(PictureRasterTest, EveryPictureDrawsSomethingAtAnySize) {
+    const std::pair<int, int> sizes[] = {{1, 1}, {7, 3}, {64, 64}, {150, 90}, {90, 150}};
+    for (std::string_view name : PictureRaster::Names()) {
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(w) + "x" + std::to_string(h));
+            const auto image = PictureRaster::Draw(name, w, h);
+            ASSERT_TRUE(image.has_value());
+            ASSERT_EQ(image->width, w);
+            ASSERT_EQ(image->height, h);
+            ASSERT_EQ(image->bytes.size(), static_cast<std::size_t>(w * h * 4));
+            if (w >= 64 && h >= 64) {
+                EXPECT_GT(CountAbove(*image, 0), w * h / 100);
+            }
+        }
+    }
+}
+
+TEST(PictureRasterTest, EdgesAreAntiAliasedAndBodiesFillTheirArea) {
+    const auto square = *PictureRaster::Draw("Square", 40, 20);
+    EXPECT_EQ(OpaqueCount(square), 40 * 20);
+    const auto background = *PictureRaster::Draw("Background", 30, 60);
+    EXPECT_EQ(OpaqueCount(background), 30 * 60);
+    // A circle has partly covered pixels along its edge, and transparent corners.
+    const auto circle = *PictureRaster::Draw("Circle", 64, 64);
+    EXPECT_EQ(circle.Alpha(0, 0), 0);
+    EXPECT_EQ(circle.Alpha(32, 32), 255);
+    int partial = 0;
+    for (int x = 0; x < 64; ++x) {
+        const int a = circle.Alpha(x, 32 - 22);
+        partial += a > 0 && a < 255;
+    }
+    EXPECT_GE(partial, 2);
+    // A brick's lip is darker than its face: the body colour shows in shadow below.
+    const auto brick = *PictureRaster::Draw("Brick", 100, 100);
+    EXPECT_EQ(brick.Shade(50, 50), 255);
+    EXPECT_LT(brick.Shade(50, 97), 200);
+}
+
+TEST(PictureRasterTest, NumberShapesDifferByOutlineAlone) {
+    // Players who cannot tell the colours apart tell the numbers by shape: any two shapes
+    // must differ in a good part of their area.
+    std::vector<RgbaImage> shapes;
+    for (int n = 1; n <= 7; ++n) {
+        shapes.push_back(*PictureRaster::Draw("Shape" + std::to_string(n), 64, 64));
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a) {
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            int differing = 0;
+            int covered = 0;
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const bool inA = shapes[a].Alpha(x, y) > 127;
+                    const bool inB = shapes[b].Alpha(x, y) > 127;
+                    differing += inA != inB;
+                    covered += inA || inB;
+                }
+            }
+            EXPECT_GT(differing, covered / 8) << "Shape" << a + 1 << " and Shape" << b + 1;
+        }
+    }
+}
+
+TEST(PictureRasterTest, UnknownNamesAndRoundedCorners) {
+    EXPECT_FALSE(PictureRaster::Draw("NoSuchPicture", 10, 10).has_value());
+    EXPECT_FALSE(PictureRaster::IsKnown(""));
+    const auto sharp = PictureRaster::DrawRounded(40, 40, 0);
+    const auto round = PictureRaster::DrawRounded(40, 40, 12);
+    const auto huge = PictureRaster::DrawRounded(40, 20, 500);
+    EXPECT_EQ(sharp.Alpha(0, 0), 255);
+    EXPECT_EQ(round.Alpha(0, 0), 0);
+    EXPECT_EQ(round.Alpha(20, 0), 255);
+    // A radius beyond half the shorter side makes round ends, never a broken shape.
+    EXPECT_EQ(huge.Alpha(20, 10), 255);
+    EXPECT_EQ(huge.Alpha(0, 0), 0);
+}
+
+TEST(PictureCacheTest, SizeStepsAreSmallAndNeverShrink) {
+    int previous = 0;
+    for (int pixels = 1; pixels <= 4096; ++pixels) {
+        const int step = PictureCache::StepUp(pixels);
+        ASSERT_GE(step, pixels);
+        ASSERT_LE(step, pixels + pixels / 8 + 3) << pixels;
+        ASSERT_GE(step, previous);
+        previous = step;
+    }
+    EXPECT_EQ(PictureCache::StepUp(0), 4);
+    EXPECT_EQ(PictureCache::StepUp(100000), 4096);
+}
+
+}  // namespace
+}  // namespace sevenfold
