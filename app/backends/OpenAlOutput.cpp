@@ -169,6 +169,24 @@ OpenAlOutput::BufferId OpenAlOutput::AddClip(const PcmClip& clip) {
     return buffer;
 }
 
+void OpenAlOutput::RemoveClip(BufferId buffer) {
+    auto it = std::find(buffers_.begin(), buffers_.end(), buffer);
+    if (buffer == 0 || it == buffers_.end()) {
+        return;
+    }
+    MakeCurrent();
+    for (SourceId source : sources_) {
+        ALint attached = 0;
+        alGetSourcei(source, AL_BUFFER, &attached);
+        if (static_cast<BufferId>(attached) == buffer) {
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+        }
+    }
+    alDeleteBuffers(1, &buffer);
+    buffers_.erase(it);
+}
+
 OpenAlOutput::SourceId OpenAlOutput::AddSource() {
     MakeCurrent();
     alGetError();
@@ -197,6 +215,14 @@ void OpenAlOutput::SetPitch(SourceId source, float pitch) {
     }
     MakeCurrent();
     alSourcef(source, AL_PITCH, std::isfinite(pitch) ? std::clamp(pitch, 0.05f, 4.0f) : 1.0f);
+}
+
+void OpenAlOutput::SetGain(SourceId source, float gain) {
+    if (source == 0) {
+        return;
+    }
+    MakeCurrent();
+    alSourcef(source, AL_GAIN, std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f);
 }
 
 void OpenAlOutput::Play(SourceId source) {

@@ -34,6 +34,8 @@ public:
 
     // Uploads a clip; 0 when it is empty or the device refuses it.
     BufferId AddClip(const PcmClip& clip);
+    // Frees a clip; sources still holding it are stopped and lose it first.
+    void RemoveClip(BufferId buffer);
     // A new source at unit pitch and gain; 0 when the device has no source left.
     SourceId AddSource();
 
@@ -42,6 +44,8 @@ public:
     // Pitch factor: 2 plays an octave higher in half the time. Kept within 0.05 … 4 (OpenAL
     // refuses zero and negatives); a value that is not a number counts as 1.
     void SetPitch(SourceId source, float pitch);
+    // Loudness factor of one source, 0 … 1 (a value that is not a number counts as 1).
+    void SetGain(SourceId source, float gain);
     // Plays the buffer from its start, also when it is still playing.
     void Play(SourceId source);
     void Stop(SourceId source);

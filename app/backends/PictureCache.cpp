@@ -14,8 +14,10 @@ PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 PictureCache::~PictureCache() {
     for (auto& [key, entry] : entries_) {
-        if (entry.texture != nullptr) {
-            SDL_DestroyTexture(entry.texture);
+        for (SDL_Texture* texture : {entry.textures.body, entry.textures.light}) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
         }
     }
 }
@@ -29,7 +31,16 @@ int PictureCache::StepUp(int pixels) {
     return std::min((pixels + step - 1) / step * step, 4096);
 }
 
-SDL_Texture* PictureCache::Get(std::string_view name, int pixelWidth, int pixelHeight) {
+PictureCache::Entry* PictureCache::Lookup(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        return nullptr;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+PictureTextures PictureCache::Get(std::string_view name, int pixelWidth, int pixelHeight) {
     std::string picture(name.empty() ? "Square" : name);
     if (!PictureRaster::IsKnown(picture)) {
         if (warned_.insert(picture).second) {
@@ -38,12 +49,19 @@ SDL_Texture* PictureCache::Get(std::string_view name, int pixelWidth, int pixelH
         picture = "Rounded";
     }
     const Key key{picture, StepUp(pixelWidth), StepUp(pixelHeight), 0};
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+    if (Entry* known = Lookup(key)) {
+        return known->textures;
     }
-    const auto image = PictureRaster::Draw(picture, std::get<1>(key), std::get<2>(key));
-    return image ? Upload(key, *image) : nullptr;
+    Entry& entry = entries_[key];
+    entry.lastUsed = frame_;
+    if (const auto drawn = PictureRaster::Draw(picture, std::get<1>(key), std::get<2>(key))) {
+        entry.textures.body = Upload(drawn->body);
+        entry.textures.light = Upload(drawn->light);
+        if (entry.textures.light != nullptr) {
+            SDL_SetTextureBlendMode(entry.textures.light, SDL_BLENDMODE_ADD);
+        }
+    }
+    return entry.textures;
 }
 
 SDL_Texture* PictureCache::GetRounded(int pixelWidth, int pixelHeight, float radius) {
@@ -51,32 +69,38 @@ SDL_Texture* PictureCache::GetRounded(int pixelWidth, int pixelHeight, float rad
     const int height = StepUp(pixelHeight);
     const float grown = radius * width / std::max(pixelWidth, 1);
     const Key key{"", width, height, std::max(0, static_cast<int>(std::lround(grown * 4)))};
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+    if (Entry* known = Lookup(key)) {
+        return known->textures.body;
     }
-    return Upload(key, PictureRaster::DrawRounded(width, height, std::get<3>(key) / 4.0f));
-}
-
-SDL_Texture* PictureCache::Upload(const Key& key, const RgbaImage& image) {
     Entry& entry = entries_[key];
     entry.lastUsed = frame_;
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      image.width, image.height);
-    if (entry.texture == nullptr) {
+    entry.textures.body =
+        Upload(PictureRaster::DrawRounded(width, height, std::get<3>(key) / 4.0f));
+    return entry.textures.body;
+}
+
+SDL_Texture* PictureCache::Upload(const RgbaImage& image) {
+    if (image.IsEmpty()) {
         return nullptr;
     }
-    SDL_UpdateTexture(entry.texture, nullptr, image.bytes.data(), image.width * 4);
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    return entry.texture;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.bytes.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 void PictureCache::Sweep() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeptFrames) {
-            if (it->second.texture != nullptr) {
-                SDL_DestroyTexture(it->second.texture);
+            for (SDL_Texture* texture : {it->second.textures.body, it->second.textures.light}) {
+                if (texture != nullptr) {
+                    SDL_DestroyTexture(texture);
+                }
             }
             it = entries_.erase(it);
         } else {

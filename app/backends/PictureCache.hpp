@@ -14,6 +14,13 @@ struct SDL_Texture;
 
 namespace sevenfold {
 
+// The textures of one picture: the body (tinted when drawn) and, for pictures that have one,
+// the light layer (added untinted); either may be null.
+struct PictureTextures {
+    SDL_Texture* body = nullptr;
+    SDL_Texture* light = nullptr;
+};
+
 // Textures of the code-drawn pictures (PictureRaster), by name and pixel size.
 //
 // Implemented: a picture is drawn at its on-screen size rounded up to a size step (at most
@@ -36,8 +43,8 @@ public:
     // The size a picture of this many pixels is drawn at: the next size step.
     static int StepUp(int pixels);
 
-    // The picture for an area of about this many pixels, or nullptr when it cannot be made.
-    SDL_Texture* Get(std::string_view name, int pixelWidth, int pixelHeight);
+    // The picture for an area of about this many pixels.
+    PictureTextures Get(std::string_view name, int pixelWidth, int pixelHeight);
     // A rounded rectangle for an area of about this many pixels with this corner radius in
     // pixels (the radius is scaled with the size step, so corners keep their look).
     SDL_Texture* GetRounded(int pixelWidth, int pixelHeight, float radius);
@@ -45,14 +52,15 @@ public:
     std::size_t Count() const { return entries_.size(); }
 
 private:
-    // Name (empty for a rounded rectangle), width, height, radius (0 for a named picture).
+    // Name (empty for a rounded rectangle), width, height, radius in quarter pixels.
     using Key = std::tuple<std::string, int, int, int>;
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        PictureTextures textures;
         std::uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* Upload(const Key& key, const RgbaImage& image);
+    SDL_Texture* Upload(const RgbaImage& image);
+    Entry* Lookup(const Key& key);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry, std::less<>> entries_;

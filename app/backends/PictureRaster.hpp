@@ -1,53 +1,54 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/backends/RgbaImage.hpp"
+
 namespace sevenfold {
 
-// Pixels in RGBA byte order (red first), rows from the top, straight (not premultiplied)
-// alpha.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bytes;
-
-    std::uint8_t Alpha(int x, int y) const { return bytes[(y * width + x) * 4 + 3]; }
-    std::uint8_t Shade(int x, int y) const { return bytes[(y * width + x) * 4]; }
+// A code-drawn picture: its body, to be multiplied by the image's colour, and an optional
+// light layer (empty when the picture has none) to be added on top untinted.
+struct DrawnPicture {
+    RgbaImage body;
+    RgbaImage light;
 };
 
 // The game's pictures, drawn in code at exactly the pixel size they are shown at, so they are
 // sharp at any window size and on high-DPI screens and the repository holds no image files.
 //
-// Every picture is grey on transparent: the renderer multiplies it by the image's colour, so
+// Every body is grey on transparent: the renderer multiplies it by the image's colour, so
 // full white shows the theme colour exactly and darker greys give the same hue in shadow.
 // Edges are anti-aliased from exact distances to each shape.
 //
 // Implemented pictures, by name (what content and templates put in an image's picture):
 // - bodies: "Square" (a plain rectangle; also the picture of an image that names none),
 //   "Rounded" (rounded corners), "Brick" (a rounded tile with a darker lip along its bottom
-//   edge), "Cell" (a rounded hollow, shaded along its top edge), "Panel" (gently rounded, for
-//   boards and panels), "Pill" (fully rounded ends), "Circle", "Ring", "Background" (opaque,
-//   a soft light from the top);
-// - number pictures: "Shape1" … "Shape7" (circle, triangle, square, diamond, star, heart,
-//   cross: told apart by outline alone, for players who cannot tell the colours apart) and
-//   "Dice1" … "Dice7" (die faces of one to seven pips);
-// - the maximum number: "Gem" (a cut gem with shaded facets), "Star";
-// - effects: "Coin" (a rimmed coin with an embossed star), "Spark" (a soft round glow),
-//   "Shard" (a splinter);
-// - icons: "SoundOn", "SoundOff", "Pause", "Play", "Restart", "Close", "Lock", "Hammer",
-//   "Trophy", "Plus", "Check", "Palette", "Video".
-// Pictures meant to be square (everything but the bodies) are drawn into the centred square
-// of a non-square area, so they keep their proportions.
+//   edge and a faint sheen on top), "Cell" (a rounded hollow, shaded along its top edge),
+//   "Panel" (gently rounded, for boards and panels), "Pill" (fully rounded ends), "Circle",
+//   "Ring";
+// - the maximum number and effects: "Gem" (a cut gem with shaded facets), "Star", "Coin" (a
+//   rimmed coin with an embossed star), "Spark" (a soft round glow), "Shard" (a splinter);
+// - number pictures, "<set>/1" … "<set>/7": "Pictures/Shapes" (circle, triangle, square,
+//   diamond, star, heart, cross: told apart by outline alone), "Pictures/Pips" (die faces of
+//   one to seven pips), "Pictures/Fruit", "Pictures/Candy", "Pictures/Gems"; and "Dice/1" …
+//   "Dice/7", whole die-face tiles for theme previews;
+// - screen backgrounds (opaque): "Background", "Backgrounds/Plain", "Backgrounds/Daylight",
+//   "Backgrounds/Night", "Backgrounds/Ocean", "Backgrounds/Orchard", "Backgrounds/Candy",
+//   "Backgrounds/Cave", "Backgrounds/Slate";
+// - icons: "SoundOn", "SoundOff", "Pause", "Play", "Restart", "Close", "Plus", "Check",
+//   "Lock", "Hammer", "Trophy", "Palette", "Video", "BoosterClearBrick",
+//   "BoosterClearBrickAd".
+// Pictures meant to be square (all but bodies and backgrounds) are drawn into the centred
+// square of a non-square area, so they keep their proportions.
 //
 // Pure computation.
 class PictureRaster {
 public:
-    // The picture at this size (each side at least 1 pixel, at most 4096), or nothing for an
+    // The picture at this size (each side kept within 1 … 4096 pixels), or nothing for an
     // unknown name.
-    static std::optional<RgbaImage> Draw(std::string_view name, int width, int height);
+    static std::optional<DrawnPicture> Draw(std::string_view name, int width, int height);
     // A white rectangle with corners rounded to this radius in pixels (at most half the
     // shorter side).
     static RgbaImage DrawRounded(int width, int height, float radius);

@@ -21,11 +21,11 @@ TextCache::~TextCache() {
 }
 
 const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixelSize,
-                                  int wrapWidth) {
+                                  int wrapWidth, LineAlign align) {
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
-    Key key{std::string(text), face, pixelSize, wrapWidth > 0 ? wrapWidth : 0};
+    Key key{std::string(text), face, pixelSize, wrapWidth > 0 ? wrapWidth : 0, align};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.text.texture != nullptr ? &it->second.text : nullptr;
@@ -36,6 +36,9 @@ const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixe
     if (font == nullptr) {
         return nullptr;
     }
+    TTF_SetFontWrappedAlign(font, align == LineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     const std::string& content = std::get<0>(key);
     // The wrapped variant also honours line breaks; width 0 means "only at line breaks".

@@ -38,9 +38,13 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // How the lines of a text of several lines line up with each other.
+    enum class LineAlign { Left, Center, Right };
+
     // The drawn text, or nullptr for an empty text, missing fonts or a failed drawing.
     // wrapWidth 0 breaks lines only at line breaks.
-    const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth);
+    const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth,
+                           LineAlign align = LineAlign::Left);
     // The size in pixels the text would have on one line, without drawing it.
     bool Measure(std::string_view text, FontFace face, int pixelSize, int& width, int& height);
 
@@ -51,7 +55,7 @@ public:
     std::uint64_t DrawCount() const { return drawCount_; }
 
 private:
-    using Key = std::tuple<std::string, FontFace, int, int>;
+    using Key = std::tuple<std::string, FontFace, int, int, LineAlign>;
     struct Entry {
         TextTexture text;
         std::uint64_t lastUsed = 0;

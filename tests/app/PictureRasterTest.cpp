@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -30,23 +31,32 @@ TEST(PictureRasterTest, EveryPictureDrawsSomethingAtAnySize) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(w) + "x" + std::to_string(h));
             const auto image = PictureRaster::Draw(name, w, h);
             ASSERT_TRUE(image.has_value());
-            ASSERT_EQ(image->width, w);
-            ASSERT_EQ(image->height, h);
-            ASSERT_EQ(image->bytes.size(), static_cast<std::size_t>(w * h * 4));
+            const RgbaImage& body = image->body;
+            ASSERT_EQ(body.width, w);
+            ASSERT_EQ(body.height, h);
+            ASSERT_EQ(body.bytes.size(), static_cast<std::size_t>(w * h * 4));
+            if (!image->light.IsEmpty()) {
+                EXPECT_EQ(image->light.width, w);
+                EXPECT_EQ(image->light.height, h);
+            }
             if (w >= 64 && h >= 64) {
-                EXPECT_GT(CountAbove(*image, 0), w * h / 100);
+                EXPECT_GT(CountAbove(body, 0), w * h / 100);
             }
         }
     }
 }
 
 TEST(PictureRasterTest, EdgesAreAntiAliasedAndBodiesFillTheirArea) {
-    const auto square = *PictureRaster::Draw("Square", 40, 20);
+    const auto square = PictureRaster::Draw("Square", 40, 20)->body;
     EXPECT_EQ(OpaqueCount(square), 40 * 20);
-    const auto background = *PictureRaster::Draw("Background", 30, 60);
-    EXPECT_EQ(OpaqueCount(background), 30 * 60);
+    for (std::string_view name : PictureRaster::Names()) {
+        if (name.starts_with("Backgrounds/")) {
+            const auto background = PictureRaster::Draw(name, 30, 60)->body;
+            EXPECT_EQ(OpaqueCount(background), 30 * 60) << name;
+        }
+    }
     // A circle has partly covered pixels along its edge, and transparent corners.
-    const auto circle = *PictureRaster::Draw("Circle", 64, 64);
+    const auto circle = PictureRaster::Draw("Circle", 64, 64)->body;
     EXPECT_EQ(circle.Alpha(0, 0), 0);
     EXPECT_EQ(circle.Alpha(32, 32), 255);
     int partial = 0;
@@ -56,32 +66,45 @@ TEST(PictureRasterTest, EdgesAreAntiAliasedAndBodiesFillTheirArea) {
     }
     EXPECT_GE(partial, 2);
     // A brick's lip is darker than its face: the body colour shows in shadow below.
-    const auto brick = *PictureRaster::Draw("Brick", 100, 100);
+    const auto brick = PictureRaster::Draw("Brick", 100, 100)->body;
     EXPECT_EQ(brick.Shade(50, 50), 255);
     EXPECT_LT(brick.Shade(50, 97), 200);
 }
 
-TEST(PictureRasterTest, NumberShapesDifferByOutlineAlone) {
-    // Players who cannot tell the colours apart tell the numbers by shape: any two shapes
-    // must differ in a good part of their area.
-    std::vector<RgbaImage> shapes;
-    for (int n = 1; n <= 7; ++n) {
-        shapes.push_back(*PictureRaster::Draw("Shape" + std::to_string(n), 64, 64));
-    }
+void ExpectDistinct(const std::string& set, const std::vector<RgbaImage>& shapes) {
     for (std::size_t a = 0; a < shapes.size(); ++a) {
         for (std::size_t b = a + 1; b < shapes.size(); ++b) {
             int differing = 0;
             int covered = 0;
             for (int y = 0; y < 64; ++y) {
                 for (int x = 0; x < 64; ++x) {
-                    const bool inA = shapes[a].Alpha(x, y) > 127;
-                    const bool inB = shapes[b].Alpha(x, y) > 127;
+                    // Ink: what shows in full colour (die tiles mark their pips by shade).
+                    const bool inA = shapes[a].Alpha(x, y) > 127 && shapes[a].Shade(x, y) > 127;
+                    const bool inB = shapes[b].Alpha(x, y) > 127 && shapes[b].Shade(x, y) > 127;
                     differing += inA != inB;
                     covered += inA || inB;
                 }
             }
-            EXPECT_GT(differing, covered / 8) << "Shape" << a + 1 << " and Shape" << b + 1;
+            // A good part of the area, or at least a mark of a pip's size (die faces differ by
+            // whole pips).
+            EXPECT_GT(differing, std::min(covered / 8, 40))
+                << set << a + 1 << " and " << set << b + 1;
         }
+    }
+}
+
+TEST(PictureRasterTest, EverySetOfNumberPicturesHasSevenDistinctOutlines) {
+    // A picture theme tells the numbers apart by picture alone (a colour-blind player sees
+    // nothing else): any two pictures of a set must differ in a good part of their area.
+    for (const char* set : {"Pictures/Shapes/", "Pictures/Pips/", "Pictures/Fruit/",
+                            "Pictures/Candy/", "Pictures/Gems/", "Dice/"}) {
+        std::vector<RgbaImage> shapes;
+        for (int n = 1; n <= 7; ++n) {
+            const auto drawn = PictureRaster::Draw(set + std::to_string(n), 64, 64);
+            ASSERT_TRUE(drawn.has_value()) << set << n;
+            shapes.push_back(drawn->body);
+        }
+        ExpectDistinct(set, shapes);
     }
 }
 

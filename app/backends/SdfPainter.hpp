@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "app/backends/RgbaImage.hpp"
+#include "platform/Float2.hpp"
+
+namespace sevenfold {
+
+// Signed distances to simple shapes (negative inside), in the units of the point: the
+// building blocks of the code-drawn pictures.
+namespace sdf {
+
+Float2 Rotate(Float2 p, float degrees);
+float Circle(Float2 p, float radius);
+// A rectangle of half extents `half` with corners rounded to `radius`.
+float Box(Float2 p, Float2 half, float radius);
+// A capsule: the segment a–b thickened by `radius`.
+float Segment(Float2 p, Float2 a, Float2 b, float radius);
+// A simple polygon, vertices in order.
+float Polygon(Float2 p, std::initializer_list<Float2> vertices);
+// A regular star with `points` points, the first pointing up.
+float Star(Float2 p, int points, float outer, float inner);
+// A heart whose point is at the origin and whose lobes reach up to about y = 1.1.
+float Heart(Float2 p);
+// An arc of a circle, symmetric about the upward axis, spanning ±halfDegrees from it.
+float Arc(Float2 p, float halfDegrees, float radius, float thickness);
+// An ellipse (a close approximation, exact on the axes).
+float Ellipse(Float2 p, Float2 radii);
+// A union that rounds the seam over `k` units.
+float SmoothUnion(float a, float b, float k);
+
+}  // namespace sdf
+
+// Paints anti-aliased shapes into a grey-and-alpha picture, in shape units: origin at the
+// centre, y up, 1 unit = half the shorter side. Shades run from 0 (black) to 1 (white: the
+// tint colour exactly). Memory is taken on the first paint.
+class SdfPainter {
+public:
+    using Distance = std::function<float(Float2)>;
+    // A rectangle of shape units (min corner, max corner) beyond which a shape is known to be
+    // empty: painting only visits the pixels inside it.
+    struct Bounds {
+        Float2 min;
+        Float2 max;
+    };
+
+    SdfPainter(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Half the area's width and height in shape units (the shorter is 1).
+    Float2 Half() const { return {width_ / (2 * unit_), height_ / (2 * unit_)}; }
+    float PixelsPerUnit() const { return unit_; }
+    bool IsBlank() const { return alpha_.empty(); }
+
+    // Lays a shape of one shade over what is there.
+    void Paint(float shade, const Distance& distance);
+    void Paint(float shade, const Distance& distance, Bounds bounds);
+    // Cuts a shape out of what is there.
+    void Erase(const Distance& distance);
+    void Erase(const Distance& distance, Bounds bounds);
+    // Sets every pixel's shade and alpha from its position.
+    void Fill(const std::function<std::pair<float, float>(Float2)>& shadeAndAlpha);
+
+    RgbaImage Finish() const;
+
+private:
+    template <typename Visit>
+    void ForEachPixel(Bounds bounds, Visit visit);
+    void Allocate();
+    float Coverage(float distance) const;
+
+    int width_;
+    int height_;
+    float unit_;
+    std::vector<float> shade_;
+    std::vector<float> alpha_;
+};
+
+}  // namespace sevenfold
