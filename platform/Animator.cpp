@@ -59,6 +59,41 @@ void Animator::Update() {
     ApplyPose();
 }
 
+namespace {
+
+bool Moves(const AnimationClip& clip) {
+    for (const auto& track : clip.tracks) {
+        for (const auto& key : track.keys) {
+            if (key.value != track.keys.front().value) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Animator::IsAnimating() const {
+    if (!controller_) {
+        return false;
+    }
+    for (const auto& transition : controller_->Transitions()) {
+        if (triggers_.contains(ParameterId(transition.trigger)) &&
+            (transition.from.empty() || transition.from == clip_)) {
+            return true;
+        }
+    }
+    const AnimationClip* clip = controller_->Clip(clip_);
+    if (!clip || !(Time::TimeScale() > 0)) {
+        return false;
+    }
+    if (clip->loop) {
+        return clip->duration > 0 && Moves(*clip);
+    }
+    return time_ < clip->duration || (!clip->next.empty() && controller_->Clip(clip->next));
+}
+
 void Animator::ApplyPose() {
     const AnimationClip* clip = controller_->Clip(clip_);
     if (!clip) {

@@ -34,6 +34,11 @@ public:
     const std::string& CurrentClip() const { return clip_; }
     float ClipTime() const { return time_; }
 
+    // True while a set trigger will take a transition, or the current clip still changes the
+    // pose: it has time left (or a next clip), or it loops and moves. A clip that has ended,
+    // or a loop whose tracks hold still, is not animating; nor is any clip at time scale 0.
+    bool IsAnimating() const override;
+
 protected:
     void Update() override;
 

@@ -70,6 +70,12 @@ public:
             std::make_unique<Listener<Args...>>(event.Scoped(std::move(callback))));
     }
 
+    // Whether this component's Update changes what is drawn in coming frames on its own, with
+    // no new input (a playing animation). The engine asks it of started, enabled, active
+    // components between frames (Engine::SecondsUntilWork), so the window can sleep while
+    // nothing moves. The default is false; override it in a component that animates in Update.
+    virtual bool IsAnimating() const { return false; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -1,5 +1,6 @@
 #include "platform/Engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/Camera.hpp"
@@ -293,6 +294,58 @@ ColorRgba Engine::ClearColor() const {
         return camera->ClearColor();
     }
     return ColorRgba::Black();
+}
+
+namespace {
+
+bool AnimatesOnItsOwn(const Element& element) {
+    if (!element.IsAlive() || !element.ActiveSelf()) {
+        return false;
+    }
+    for (const auto& c : element.Components()) {
+        if (c->IsAlive() && c->HasStarted() && c->IsActiveAndEnabled() && c->IsAnimating()) {
+            return true;
+        }
+    }
+    for (const auto& child : element.Children()) {
+        if (AnimatesOnItsOwn(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+float Engine::SecondsUntilWork() const {
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) {
+            return 0;
+        }
+    }
+    if (!pointerQueue_.empty() || keyboard_.HasQueued() || !startQueue_.empty() ||
+        !pendingLoad_.empty()) {
+        return 0;
+    }
+    float soonest = routines_.SecondsUntilDue(clock_.TimeScale());
+    if (soonest <= 0) {
+        return 0;
+    }
+    bool animating = false;
+    ForEachRoot([&](const Element& root) { animating = animating || AnimatesOnItsOwn(root); });
+    if (animating) {
+        return 0;
+    }
+    if (clock_.TimeScale() > 0) {
+        for (const auto& entry : delayed_) {
+            if (entry.element) {
+                soonest = std::min(
+                    soonest, std::max(0.0f, entry.seconds - entry.elapsed) / clock_.TimeScale());
+            }
+        }
+    }
+    return soonest;
 }
 
 std::size_t Engine::ElementCount() const {

@@ -102,6 +102,16 @@ public:
     // Raised once per frame in the services phase; devices subscribe to poll their work.
     Event<>& FramePoll() { return framePoll_; }
 
+    // Real seconds until a frame would have work to do if no input came: 0 when the next frame
+    // changes something (posted callbacks, queued input, components waiting to start, a
+    // screen load, a routine waiting for the next frame or on a condition, a component that
+    // animates on its own: Component::IsAnimating); else the time left of the earliest timed
+    // wait or delayed destroy (game-time ones at the current time scale, never at scale 0);
+    // infinity when nothing is scheduled. The window sleeps that long, or until input comes,
+    // instead of drawing frames in which nothing would change. Main thread, between frames.
+    float SecondsUntilWork() const;
+    bool IsAnimating() const { return SecondsUntilWork() <= 0; }
+
     // Rebuilds and returns the engine's draw list (valid until the next call). The renderer
     // calls it once per frame after Tick; hit testing calls it at each press and release.
     const DrawList& BuildDrawList() const {
@@ -172,7 +182,7 @@ private:
     std::vector<Component*> updateList_;
     std::vector<PointerInput> pointerQueue_;
     std::vector<DelayedDestroy> delayed_;
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Event<> framePoll_;
     Event<Element*> pointerPressed_;

@@ -27,6 +27,8 @@ public:
         queuedText_.clear();
     }
     bool IsDown(Key key) const { return down_.contains(key); }
+    // Whether keys or text are waiting for the next frame.
+    bool HasQueued() const { return !queued_.empty() || !queuedText_.empty(); }
     const std::string& Text() const { return text_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/Engine.hpp"
 
@@ -112,6 +113,30 @@ std::size_t RoutineScheduler::RunningCount() const {
     return static_cast<std::size_t>(
         std::count_if(routines_.begin(), routines_.end(),
                       [](const std::shared_ptr<RoutineState>& s) { return !s->finished; }));
+}
+
+float RoutineScheduler::SecondsUntilDue(float timeScale) const {
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const auto& state : routines_) {
+        if (state->finished) {
+            continue;
+        }
+        const float left = std::max(0.0f, state->wait.Seconds() - state->elapsed);
+        switch (state->wait.GetKind()) {
+            case Wait::Kind::NextFrame:
+            case Wait::Kind::While:
+                return 0;
+            case Wait::Kind::GameSeconds:
+                if (timeScale > 0) {
+                    soonest = std::min(soonest, left / timeScale);
+                }
+                break;
+            case Wait::Kind::RealSeconds:
+                soonest = std::min(soonest, left);
+                break;
+        }
+    }
+    return soonest;
 }
 
 void RoutineScheduler::StopAll() {

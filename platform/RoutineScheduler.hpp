@@ -50,6 +50,10 @@ public:
     std::uint64_t CurrentFrame() const { return frame_; }
     void SetCurrentFrame(std::uint64_t frame) { frame_ = frame; }
     std::size_t RunningCount() const;
+    // Seconds of real time until the first routine is due: 0 for one waiting for the next
+    // frame or on a condition; the time left of a timed wait (a game-time wait at this time
+    // scale, never at scale 0); infinity when no routine will ever be due on its own.
+    float SecondsUntilDue(float timeScale) const;
     // Ends every routine; used when the engine shuts down.
     void StopAll();
 
