@@ -109,7 +109,21 @@ void Normalise(std::vector<float>& out, float peak) {
     }
 }
 
+// Cuts the silent tail (below a thousandth of the peak), keeping a little for the fade.
+void TrimTail(std::vector<float>& samples) {
+    float highest = 0;
+    for (float s : samples) {
+        highest = std::max(highest, std::abs(s));
+    }
+    auto last = std::find_if(samples.rbegin(), samples.rend(),
+                             [&](float s) { return std::abs(s) > highest * 1e-3f; });
+    const std::size_t keep = std::min(
+        samples.size(), static_cast<std::size_t>(samples.rend() - last) + SampleAt(0.005f));
+    samples.resize(keep);
+}
+
 PcmClip Finish(std::vector<float> samples, float peak) {
+    TrimTail(samples);
     FadeEdges(samples, 0.0015f, 0.012f);
     Normalise(samples, peak);
     return {ClipSynth::kSampleRate, std::move(samples)};
@@ -179,37 +193,85 @@ std::uint32_t HashOf(std::string_view name) {
     return hash;
 }
 
-// A die bouncing to rest: each bounce is a knock of a few inharmonic partials (a small hard
-// body), closer together and softer each time. The name picks the surface pitch, how hard
-// the body is and how many bounces there are.
-PcmClip Dice(std::string_view name) {
-    Noise noise(HashOf(name));
-    const float pitch = noise.Between(500, 1400);
-    const float hardness = noise.Between(0.008f, 0.02f);
-    const int bounces = 4 + static_cast<int>(noise.Between(0, 2.99f));
-    constexpr float ratios[] = {1.0f, 1.58f, 2.76f, 4.1f};
-    constexpr float weights[] = {1.0f, 0.6f, 0.4f, 0.2f};
+// How a die sounds as it bounces to rest on some surface.
+struct Surface {
+    float pitch;  // Hz of the lowest partial
+    float ring;   // decay seconds of the lowest partial
+    int bounces;
+    float firstGap;  // seconds between the first two bounces; each next gap is 0.7 of it
+    float ratios[4];
+    float weights[4];
+    float noise;  // loudness of the knock's noise, relative to the partials
+    float sweep;  // > 0: each bounce's pitch glides up by this factor (pops, bubbles)
+};
 
+// Bounces closer together and softer each time; each is a knock of a few partials.
+PcmClip Bounce(const Surface& surface, Noise& noise) {
     std::vector<float> starts;
     float at = 0;
-    float gap = noise.Between(0.08f, 0.12f);
-    for (int i = 0; i < bounces; ++i) {
+    float gap = surface.firstGap;
+    for (int i = 0; i < surface.bounces; ++i) {
         starts.push_back(at);
-        at += gap;
+        at += gap * noise.Between(0.9f, 1.1f);
         gap *= 0.7f;
     }
-    auto out = Silence(starts.back() + 0.12f);
+    auto out = Silence(starts.back() + 5 * surface.ring + 0.05f);
     float amp = 1.0f;
     for (float start : starts) {
         const float detune = 1.0f + noise.Between(-0.03f, 0.03f);
         for (int m = 0; m < 4; ++m) {
-            AddMode(out, start, pitch * ratios[m] * detune, hardness * (1.0f - 0.15f * m),
-                    amp * weights[m]);
+            const float frequency = surface.pitch * surface.ratios[m] * detune;
+            const float decay = surface.ring * (1.0f - 0.15f * m);
+            if (surface.sweep > 0) {
+                AddSweep(out, start, frequency, frequency * surface.sweep, decay, decay,
+                         amp * surface.weights[m]);
+            } else {
+                AddMode(out, start, frequency, decay, amp * surface.weights[m]);
+            }
         }
-        AddNoise(out, noise, start, 5000, 2500, 0.003f, 0.35f * amp);
+        if (surface.noise > 0) {
+            AddNoise(out, noise, start, 5000, 2500, 0.003f, surface.noise * amp);
+        }
         amp *= 0.65f;
     }
     return Finish(std::move(out), 0.7f);
+}
+
+// The themes' dice sounds. Any other name gets a surface picked from the name, so every
+// theme's sound differs and the same name always sounds the same.
+PcmClip Dice(std::string_view name) {
+    Noise noise(HashOf(name));
+    constexpr float kBody[4] = {1.0f, 1.58f, 2.76f, 4.1f};
+    constexpr float kBodyWeights[4] = {1.0f, 0.6f, 0.4f, 0.2f};
+    Surface surface{noise.Between(500, 1400),
+                    noise.Between(0.008f, 0.02f),
+                    4 + static_cast<int>(noise.Between(0, 2.99f)),
+                    noise.Between(0.08f, 0.12f),
+                    {kBody[0], kBody[1], kBody[2], kBody[3]},
+                    {kBodyWeights[0], kBodyWeights[1], kBodyWeights[2], kBodyWeights[3]},
+                    0.35f,
+                    0};
+    if (name == "Dice/Wood") {
+        // A wooden die on a table: warm and short.
+        surface = {620, 0.016f, 5, 0.11f, {1, 1.58f, 2.76f, 4.1f}, {1, 0.6f, 0.4f, 0.2f}, 0.35f, 0};
+    } else if (name == "Dice/Stone") {
+        // Heavy and dull: low partials, a hard knock, few bounces.
+        surface = {330, 0.01f, 4, 0.12f, {1, 1.9f, 3.1f, 4.6f}, {1, 0.5f, 0.3f, 0.2f}, 0.6f, 0};
+    } else if (name == "Dice/Glass") {
+        // Clinks that ring.
+        surface = {2100, 0.07f, 4, 0.1f, {1, 2.32f, 4.25f, 6.63f}, {1, 0.45f, 0.25f, 0.1f},
+                   0.1f, 0};
+    } else if (name == "Dice/Click") {
+        // Light plastic ticks.
+        surface = {1700, 0.004f, 6, 0.07f, {1, 1.5f, 2.4f, 3.7f}, {1, 0.6f, 0.4f, 0.3f}, 0.8f, 0};
+    } else if (name == "Dice/Pop") {
+        // Round pops that rise.
+        surface = {300, 0.03f, 3, 0.13f, {1, 2, 3, 4}, {1, 0.25f, 0.08f, 0.03f}, 0, 2.6f};
+    } else if (name == "Dice/Bubble") {
+        // Bubbles rising through water.
+        surface = {520, 0.035f, 5, 0.09f, {1, 2, 3, 4}, {1, 0.15f, 0.05f, 0.02f}, 0, 2.2f};
+    }
+    return Bounce(surface, noise);
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ struct PcmClip {
 // Implemented:
 // - the board's effects by name: "Click" (a short bright tick), "Landing" (a soft wooden
 //   thud), "Merging" (a rising two-note bell), "Destroying" (a crumbling burst with a low boom);
-// - any other name is a die rolling on a surface: a few bounces whose timbre (surface pitch,
-//   hardness, number of bounces) follows from the name, so every theme's dice sound differs
-//   and the same name always gives the same clip;
+// - the themes' dice sounds, a die bouncing to rest: "Dice/Wood" (warm knocks), "Dice/Stone"
+//   (low and dull), "Dice/Glass" (ringing clinks), "Dice/Click" (light plastic ticks),
+//   "Dice/Pop" (rising pops), "Dice/Bubble" (bubbles);
+// - any other name is a die too, whose timbre (surface pitch, hardness, number of bounces)
+//   follows from the name, so every theme's sound differs and a name always sounds the same;
 // - every clip starts and ends at silence (a short fade at both ends, so no click), and peaks
 //   at its clip's level without clipping.
 // Missing: stereo, sounds longer than a second.

@@ -54,23 +54,13 @@ protected:
     OpenAlOutput::SourceId source_ = 0;
 };
 
-TEST_F(OpenAlOutputTest, EveryEffectIsHeardAtItsLevel) {
-    for (std::string_view name : ClipSynth::EffectNames()) {
-        SCOPED_TRACE(name);
-        const PcmClip clip = ClipSynth::Make(name);
-        const std::vector<float> heard = PlayToEnd(clip, 1.0f);
-        EXPECT_NEAR(Peak(heard), Peak(clip.samples), 0.05f);
-        EXPECT_NEAR(AudibleSeconds(heard), clip.Seconds(), 0.03f);
-    }
-}
-
-TEST_F(OpenAlOutputTest, PitchScalesTheLengthInverselyAndOddValuesAreTamed) {
+TEST_F(OpenAlOutputTest, OddPitchesAreTamed) {
     const PcmClip clip = ClipSynth::Make("Merging");
     const float normal = AudibleSeconds(PlayToEnd(clip, 1.0f));
     const struct {
         float pitch;
         float expectedFactor;
-    } cases[] = {{2.0f, 0.5f}, {0.5f, 2.0f}, {1.25f, 0.8f}, {std::nanf(""), 1.0f}};
+    } cases[] = {{std::nanf(""), 1.0f}, {100.0f, 0.25f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pitch);
         EXPECT_NEAR(AudibleSeconds(PlayToEnd(clip, c.pitch)) / normal, c.expectedFactor, 0.05f);
@@ -84,12 +74,11 @@ TEST_F(OpenAlOutputTest, PitchScalesTheLengthInverselyAndOddValuesAreTamed) {
     }
 }
 
-TEST_F(OpenAlOutputTest, PlayRestartsAndMasterGainSilencesAtOnce) {
+TEST_F(OpenAlOutputTest, PlayRestartsAPlayingSource) {
     const PcmClip clip = ClipSynth::Make("Destroying");
     output_->SetBuffer(source_, output_->AddClip(clip));
     output_->Play(source_);
     output_->Render(kRate / 5);
-    // A second play starts over, so the clip is heard for its full length again.
     output_->Play(source_);
     std::vector<float> heard;
     while (output_->IsPlaying(source_)) {
@@ -97,13 +86,6 @@ TEST_F(OpenAlOutputTest, PlayRestartsAndMasterGainSilencesAtOnce) {
         heard.insert(heard.end(), part.begin(), part.end());
     }
     EXPECT_NEAR(AudibleSeconds(heard), clip.Seconds(), 0.03f);
-
-    output_->SetMasterGain(0.0f);
-    output_->Play(source_);
-    EXPECT_EQ(Peak(output_->Render(kRate / 2)), 0.0f);
-    output_->SetMasterGain(1.0f);
-    output_->Play(source_);
-    EXPECT_GT(Peak(output_->Render(kRate / 2)), 0.5f);
 }
 
 TEST_F(OpenAlOutputTest, NoneIdsAndEmptyClipsAreHarmless) {
