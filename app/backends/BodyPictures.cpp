@@ -43,11 +43,38 @@ void Cell(PictureCanvas& c) {
     });
 }
 
+// A gold coin whatever the theme: its own colours, a rim, an embossed star and a glint.
 void Coin(PictureCanvas& c) {
-    c.body.Paint(0.72f, [](Float2 p) { return Circle(p, 0.95f); });
-    c.body.Paint(1, [](Float2 p) { return Circle(p, 0.78f); });
-    c.body.Paint(0.75f, [](Float2 p) { return Star(p, 5, 0.5f, 0.22f); });
+    constexpr Rgb kRim{0.78f, 0.52f, 0.1f};
+    constexpr Rgb kFace{0.98f, 0.76f, 0.2f};
+    constexpr Rgb kStar{0.86f, 0.6f, 0.12f};
+    c.body.Paint(kRim, [](Float2 p) { return Circle(p, 0.95f); });
+    c.body.Paint(kFace, [](Float2 p) { return Circle(p, 0.78f); });
+    c.body.Paint(kStar, [](Float2 p) { return Star(p, 5, 0.5f, 0.22f); });
     c.light.Paint(0.5f, [](Float2 p) { return Arc(Rotate(p, 40), 35, 0.66f, 0.05f); });
+}
+
+// The maximum number: a seven-pointed star with a ring at its heart.
+void XBrick(PictureCanvas& c) {
+    c.body.Paint(1, [](Float2 p) { return Star(p, 7, 0.8f, 0.46f) - 0.03f; });
+    c.body.Erase([](Float2 p) { return std::abs(Circle(p, 0.24f)) - 0.035f; });
+}
+
+// A burst of fire: warm colours of its own, brightest at the heart.
+void Explosion(PictureCanvas& c) {
+    constexpr Rgb kOuter{0.96f, 0.45f, 0.12f};
+    constexpr Rgb kMiddle{1.0f, 0.74f, 0.22f};
+    constexpr Rgb kCore{1.0f, 0.95f, 0.75f};
+    c.body.Paint(kOuter, [](Float2 p) {
+        // Uneven rays: two stars turned against each other.
+        return std::min(Star(p, 9, 0.95f, 0.5f), Star(Rotate(p, 20), 9, 0.78f, 0.45f));
+    });
+    c.body.Paint(kMiddle, [](Float2 p) { return Star(Rotate(p, 10), 9, 0.62f, 0.38f); });
+    c.body.Paint(kCore, [](Float2 p) { return Circle(p, 0.3f); });
+    c.light.Fill([](Float2 p) {
+        const float fade = std::max(0.0f, 1 - p.Length() / 0.7f);
+        return std::pair{1.0f, 0.5f * fade * fade};
+    });
 }
 
 // A cut gem seen from the front, each facet its own shade.
@@ -102,6 +129,8 @@ void AddBodyPictures(PictureBook& book) {
                  c.body.Paint(1, [](Float2 p) { return Star(p, 5, 0.95f, 0.42f); });
              }},
             {"Coin", Coin},
+            {"XBrick", XBrick},
+            {"Explosion", Explosion},
             {"Spark",
              [](PictureCanvas& c) {
                  c.body.Fill([](Float2 p) {

@@ -277,22 +277,22 @@ PcmClip Dice(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::EffectNames() {
-    static const std::vector<std::string_view> names = {"Click", "Landing", "Merging",
-                                                        "Destroying"};
+    static const std::vector<std::string_view> names = {"Sfx/Click", "Sfx/Landing", "Sfx/Merging",
+                                                        "Sfx/Destroying"};
     return names;
 }
 
 PcmClip ClipSynth::Make(std::string_view name) {
-    if (name == "Click") {
+    if (name == "Sfx/Click") {
         return Click();
     }
-    if (name == "Landing") {
+    if (name == "Sfx/Landing") {
         return Landing();
     }
-    if (name == "Merging") {
+    if (name == "Sfx/Merging") {
         return Merging();
     }
-    if (name == "Destroying") {
+    if (name == "Sfx/Destroying") {
         return Destroying();
     }
     return Dice(name);

@@ -18,8 +18,9 @@ struct PcmClip {
 // The game's sound clips, made in code at start, so the repository holds no sound files.
 //
 // Implemented:
-// - the board's effects by name: "Click" (a short bright tick), "Landing" (a soft wooden
-//   thud), "Merging" (a rising two-note bell), "Destroying" (a crumbling burst with a low boom);
+// - the board's effects by name: "Sfx/Click" (a short bright tick), "Sfx/Landing" (a soft
+//   wooden thud), "Sfx/Merging" (a rising two-note bell), "Sfx/Destroying" (a crumbling burst
+//   with a low boom);
 // - the themes' dice sounds, a die bouncing to rest: "Dice/Wood" (warm knocks), "Dice/Stone"
 //   (low and dull), "Dice/Glass" (ringing clinks), "Dice/Click" (light plastic ticks),
 //   "Dice/Pop" (rising pops), "Dice/Bubble" (bubbles);

@@ -18,8 +18,9 @@ struct DrawnPicture {
 // The game's pictures, drawn in code at exactly the pixel size they are shown at, so they are
 // sharp at any window size and on high-DPI screens and the repository holds no image files.
 //
-// Every body is grey on transparent: the renderer multiplies it by the image's colour, so
-// full white shows the theme colour exactly and darker greys give the same hue in shadow.
+// Bodies are grey on transparent (a few carry colours of their own): the renderer multiplies
+// them by the image's colour, so full white shows the theme colour exactly and darker greys
+// give the same hue in shadow.
 // Edges are anti-aliased from exact distances to each shape.
 //
 // Implemented pictures, by name (what content and templates put in an image's picture):
@@ -28,8 +29,10 @@ struct DrawnPicture {
 //   edge and a faint sheen on top), "Cell" (a rounded hollow, shaded along its top edge),
 //   "Panel" (gently rounded, for boards and panels), "Pill" (fully rounded ends), "Circle",
 //   "Ring";
-// - the maximum number and effects: "Gem" (a cut gem with shaded facets), "Star", "Coin" (a
-//   rimmed coin with an embossed star), "Spark" (a soft round glow), "Shard" (a splinter);
+// - the maximum number and effects: "XBrick" (a seven-pointed star with a ring at its
+//   heart), "Gem" (a cut gem with shaded facets), "Star", "Coin" (a gold rimmed coin with an
+//   embossed star, in colours of its own), "Explosion" (a burst of fire, in colours of its
+//   own), "Spark" (a soft round glow), "Shard" (a splinter);
 // - number pictures, "<set>/1" … "<set>/7": "Pictures/Shapes" (circle, triangle, square,
 //   diamond, star, heart, cross: told apart by outline alone), "Pictures/Pips" (die faces of
 //   one to seven pips), "Pictures/Fruit", "Pictures/Candy", "Pictures/Gems"; and "Dice/1" …
@@ -37,9 +40,9 @@ struct DrawnPicture {
 // - screen backgrounds (opaque): "Background", "Backgrounds/Plain", "Backgrounds/Daylight",
 //   "Backgrounds/Night", "Backgrounds/Ocean", "Backgrounds/Orchard", "Backgrounds/Candy",
 //   "Backgrounds/Cave", "Backgrounds/Slate";
-// - icons: "SoundOn", "SoundOff", "Pause", "Play", "Restart", "Close", "Plus", "Check",
-//   "Lock", "Hammer", "Trophy", "Palette", "Video", "BoosterClearBrick",
-//   "BoosterClearBrickAd".
+// - icons: "Icons/" followed by "SoundOn", "SoundOff", "Pause", "Play", "Restart", "Close",
+//   "Plus", "Check", "Lock", "Hammer", "Trophy", "Palette" or "Video"; and the boosters'
+//   "BoosterClearBrick" and "BoosterClearBrickAd".
 // Pictures meant to be square (all but bodies and backgrounds) are drawn into the centred
 // square of a non-square area, so they keep their proportions.
 //

@@ -115,7 +115,7 @@ SdfPainter::SdfPainter(int width, int height)
 
 void SdfPainter::Allocate() {
     if (alpha_.empty()) {
-        shade_.assign(static_cast<std::size_t>(width_) * height_, 1.0f);
+        colour_.assign(static_cast<std::size_t>(width_) * height_, Rgb{});
         alpha_.assign(static_cast<std::size_t>(width_) * height_, 0.0f);
     }
 }
@@ -146,11 +146,11 @@ void SdfPainter::ForEachPixel(Bounds bounds, Visit visit) {
     }
 }
 
-void SdfPainter::Paint(float shade, const Distance& distance) {
-    Paint(shade, distance, {-Half(), Half()});
+void SdfPainter::Paint(Rgb colour, const Distance& distance) {
+    Paint(colour, distance, {-Half(), Half()});
 }
 
-void SdfPainter::Paint(float shade, const Distance& distance, Bounds bounds) {
+void SdfPainter::Paint(Rgb colour, const Distance& distance, Bounds bounds) {
     ForEachPixel(bounds, [&](std::size_t i, Float2 p) {
         const float cover = Coverage(distance(p));
         if (cover <= 0) {
@@ -158,7 +158,9 @@ void SdfPainter::Paint(float shade, const Distance& distance, Bounds bounds) {
         }
         const float below = alpha_[i] * (1 - cover);
         const float total = cover + below;
-        shade_[i] = (shade * cover + shade_[i] * below) / total;
+        Rgb& c = colour_[i];
+        c = {(colour.r * cover + c.r * below) / total, (colour.g * cover + c.g * below) / total,
+             (colour.b * cover + c.b * below) / total};
         alpha_[i] = total;
     });
 }
@@ -173,7 +175,9 @@ void SdfPainter::Erase(const Distance& distance, Bounds bounds) {
 
 void SdfPainter::Fill(const std::function<std::pair<float, float>(Float2)>& shadeAndAlpha) {
     ForEachPixel({-Half(), Half()}, [&](std::size_t i, Float2 p) {
-        std::tie(shade_[i], alpha_[i]) = shadeAndAlpha(p);
+        const auto [shade, alpha] = shadeAndAlpha(p);
+        colour_[i] = Rgb::Grey(shade);
+        alpha_[i] = alpha;
     });
 }
 
@@ -182,12 +186,13 @@ RgbaImage SdfPainter::Finish() const {
         return {};
     }
     RgbaImage image{width_, height_, std::vector<std::uint8_t>(alpha_.size() * 4)};
+    auto byte = [](float channel) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+    };
     for (std::size_t i = 0; i < alpha_.size(); ++i) {
-        const auto shade =
-            static_cast<std::uint8_t>(std::lround(std::clamp(shade_[i], 0.0f, 1.0f) * 255));
-        image.bytes[i * 4 + 0] = shade;
-        image.bytes[i * 4 + 1] = shade;
-        image.bytes[i * 4 + 2] = shade;
+        image.bytes[i * 4 + 0] = byte(colour_[i].r);
+        image.bytes[i * 4 + 1] = byte(colour_[i].g);
+        image.bytes[i * 4 + 2] = byte(colour_[i].b);
         image.bytes[i * 4 + 3] =
             static_cast<std::uint8_t>(std::lround(std::clamp(alpha_[i], 0.0f, 1.0f) * 255));
     }

@@ -35,9 +35,19 @@ float SmoothUnion(float a, float b, float k);
 
 }  // namespace sdf
 
-// Paints anti-aliased shapes into a grey-and-alpha picture, in shape units: origin at the
-// centre, y up, 1 unit = half the shorter side. Shades run from 0 (black) to 1 (white: the
-// tint colour exactly). Memory is taken on the first paint.
+// A colour of a picture, each channel 0 … 1; the renderer multiplies it by the image's colour.
+struct Rgb {
+    float r = 1;
+    float g = 1;
+    float b = 1;
+
+    static constexpr Rgb Grey(float shade) { return {shade, shade, shade}; }
+};
+
+// Paints anti-aliased shapes into a picture with alpha, in shape units: origin at the
+// centre, y up, 1 unit = half the shorter side. Most pictures are grey, from 0 (black) to 1
+// (white: the tint colour exactly), so any theme can colour them; a few (the coin) carry
+// colours of their own. Memory is taken on the first paint.
 class SdfPainter {
 public:
     using Distance = std::function<float(Float2)>;
@@ -57,9 +67,13 @@ public:
     float PixelsPerUnit() const { return unit_; }
     bool IsBlank() const { return alpha_.empty(); }
 
-    // Lays a shape of one shade over what is there.
-    void Paint(float shade, const Distance& distance);
-    void Paint(float shade, const Distance& distance, Bounds bounds);
+    // Lays a shape of one grey shade (or colour) over what is there.
+    void Paint(float shade, const Distance& distance) { Paint(Rgb::Grey(shade), distance); }
+    void Paint(float shade, const Distance& distance, Bounds bounds) {
+        Paint(Rgb::Grey(shade), distance, bounds);
+    }
+    void Paint(Rgb colour, const Distance& distance);
+    void Paint(Rgb colour, const Distance& distance, Bounds bounds);
     // Cuts a shape out of what is there.
     void Erase(const Distance& distance);
     void Erase(const Distance& distance, Bounds bounds);
@@ -77,7 +91,7 @@ private:
     int width_;
     int height_;
     float unit_;
-    std::vector<float> shade_;
+    std::vector<Rgb> colour_;
     std::vector<float> alpha_;
 };
 

@@ -29,9 +29,9 @@ float Rms(const std::vector<float>& samples, std::size_t from, std::size_t count
 
 // The names the board plays and a few theme-style names: each must be a proper sound.
 // The board's effects, the themes' dice sounds, and names no recipe knows.
-const std::vector<std::string> kNames = {"Click",     "Landing",     "Merging",    "Destroying",
-                                         "Dice/Wood", "Dice/Stone",  "Dice/Glass", "Dice/Click",
-                                         "Dice/Pop",  "Dice/Bubble", "Dice/Other", "x"};
+const std::vector<std::string> kNames = {
+    "Sfx/Click",  "Sfx/Landing", "Sfx/Merging", "Sfx/Destroying", "Dice/Wood",  "Dice/Stone",
+    "Dice/Glass", "Dice/Click",  "Dice/Pop",    "Dice/Bubble",    "Dice/Other", "x"};
 
 TEST(ClipSynthTest, EveryClipIsAudibleBoundedAndStartsAndEndsSilent) {
     for (const std::string& name : kNames) {

@@ -42,7 +42,8 @@ protected:
         device_ = std::make_unique<OpenAlAudioDevice>(std::move(output));
         device_->DefineSnapshot("SfxOn", 1);
         device_->DefineSnapshot("SfxOff", 0);
-        for (std::string_view name : {"Click", "Landing", "Merging", "Destroying", "Dice/Wood"}) {
+        for (std::string_view name :
+             {"Sfx/Click", "Sfx/Landing", "Sfx/Merging", "Sfx/Destroying", "Dice/Wood"}) {
             PcmClip clip = ClipSynth::Make(name);
             device_->LoadClip(std::string(name), std::move(clip.samples), clip.sampleRate);
         }
@@ -71,7 +72,8 @@ protected:
 };
 
 TEST_F(OpenAlAudioDeviceTest, EveryClipIsHeardForItsLengthAndPitchScalesTheLength) {
-    for (std::string_view name : {"Click", "Landing", "Merging", "Destroying", "Dice/Wood"}) {
+    for (std::string_view name :
+         {"Sfx/Click", "Sfx/Landing", "Sfx/Merging", "Sfx/Destroying", "Dice/Wood"}) {
         SCOPED_TRACE(name);
         const float length = ClipSynth::Make(name).Seconds();
         const std::vector<float> normal = RenderUntilEnd(device_->Play(name, 1, 1));
@@ -89,12 +91,12 @@ TEST_F(OpenAlAudioDeviceTest, EveryClipIsHeardForItsLengthAndPitchScalesTheLengt
 TEST_F(OpenAlAudioDeviceTest, TheOffPresetIsSilentAndTheOnPresetIsHeardAgain) {
     device_->TransitionToSnapshot("SfxOff", 0);
     EXPECT_EQ(device_->CurrentSnapshot(), "SfxOff");
-    VoiceId voice = device_->Play("Merging", 1, 1);
+    VoiceId voice = device_->Play("Sfx/Merging", 1, 1);
     EXPECT_NE(voice, 0u);
     EXPECT_EQ(Peak(RenderUntilEnd(voice)), 0.0f);
 
     device_->TransitionToSnapshot("SfxOn", 0);
-    EXPECT_GT(Peak(RenderUntilEnd(device_->Play("Merging", 1, 1))), 0.3f);
+    EXPECT_GT(Peak(RenderUntilEnd(device_->Play("Sfx/Merging", 1, 1))), 0.3f);
 
     // A preset that does not exist leaves the mixer where it is.
     device_->TransitionToSnapshot("Loud", 0);
@@ -110,24 +112,24 @@ TEST_F(OpenAlAudioDeviceTest, ATransitionOverTimeRampsTheVolume) {
     while (device_->MasterVolume() > 0) {
         device_->Update();
     }
-    EXPECT_EQ(Peak(RenderUntilEnd(device_->Play("Click", 1, 1))), 0.0f);
+    EXPECT_EQ(Peak(RenderUntilEnd(device_->Play("Sfx/Click", 1, 1))), 0.0f);
 }
 
 TEST_F(OpenAlAudioDeviceTest, VolumeScalesAVoice) {
-    const float full = Peak(RenderUntilEnd(device_->Play("Landing", 1, 1)));
-    const float half = Peak(RenderUntilEnd(device_->Play("Landing", 1, 0.5f)));
+    const float full = Peak(RenderUntilEnd(device_->Play("Sfx/Landing", 1, 1)));
+    const float half = Peak(RenderUntilEnd(device_->Play("Sfx/Landing", 1, 0.5f)));
     EXPECT_NEAR(half / full, 0.5f, 0.05f);
-    EXPECT_EQ(Peak(RenderUntilEnd(device_->Play("Landing", 1, 0))), 0.0f);
+    EXPECT_EQ(Peak(RenderUntilEnd(device_->Play("Sfx/Landing", 1, 0))), 0.0f);
 }
 
 TEST_F(OpenAlAudioDeviceTest, VoicesOverlapAndTheOldestIsTakenWhenAllAreBusy) {
     std::vector<VoiceId> voices;
     for (int i = 0; i < OpenAlAudioDevice::kVoices; ++i) {
-        voices.push_back(device_->Play("Destroying", 1, 1));
+        voices.push_back(device_->Play("Sfx/Destroying", 1, 1));
     }
     EXPECT_TRUE(std::all_of(voices.begin(), voices.end(),
                             [&](VoiceId v) { return device_->IsPlaying(v); }));
-    const VoiceId extra = device_->Play("Click", 1, 1);
+    const VoiceId extra = device_->Play("Sfx/Click", 1, 1);
     EXPECT_TRUE(device_->IsPlaying(extra));
     EXPECT_FALSE(device_->IsPlaying(voices.front()));
     EXPECT_TRUE(device_->IsPlaying(voices.back()));
@@ -145,13 +147,13 @@ TEST_F(OpenAlAudioDeviceTest, UnknownClipsGiveNoVoiceAndReplacedClipsPlayTheNewS
     ASSERT_EQ(logged_.size(), 1u);
     EXPECT_NE(logged_[0].find("Dice/Nothing"), std::string::npos);
 
-    const VoiceId old = device_->Play("Click", 1, 1);
-    PcmClip longer = ClipSynth::Make("Destroying");
-    device_->LoadClip("Click", std::move(longer.samples), longer.sampleRate);
+    const VoiceId old = device_->Play("Sfx/Click", 1, 1);
+    PcmClip longer = ClipSynth::Make("Sfx/Destroying");
+    device_->LoadClip("Sfx/Click", std::move(longer.samples), longer.sampleRate);
     EXPECT_FALSE(device_->IsPlaying(old));
-    EXPECT_NEAR(AudibleSeconds(RenderUntilEnd(device_->Play("Click", 1, 1))),
-                ClipSynth::Make("Destroying").Seconds(), 0.02f);
-    EXPECT_TRUE(device_->HasClip("Click"));
+    EXPECT_NEAR(AudibleSeconds(RenderUntilEnd(device_->Play("Sfx/Click", 1, 1))),
+                ClipSynth::Make("Sfx/Destroying").Seconds(), 0.02f);
+    EXPECT_TRUE(device_->HasClip("Sfx/Click"));
     EXPECT_FALSE(device_->HasClip("Dice/Nothing"));
 }
 

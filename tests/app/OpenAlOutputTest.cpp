@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(OpenAlOutputTest, OddPitchesAreTamed) {
-    const PcmClip clip = ClipSynth::Make("Merging");
+    const PcmClip clip = ClipSynth::Make("Sfx/Merging");
     const float normal = AudibleSeconds(PlayToEnd(clip, 1.0f));
     const struct {
         float pitch;
@@ -75,7 +75,7 @@ TEST_F(OpenAlOutputTest, OddPitchesAreTamed) {
 }
 
 TEST_F(OpenAlOutputTest, PlayRestartsAPlayingSource) {
-    const PcmClip clip = ClipSynth::Make("Destroying");
+    const PcmClip clip = ClipSynth::Make("Sfx/Destroying");
     output_->SetBuffer(source_, output_->AddClip(clip));
     output_->Play(source_);
     output_->Render(kRate / 5);
