@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Image.hpp"
 #include "platform/Text.hpp"
@@ -14,6 +15,9 @@ namespace {
 
 // The largest number of times a text that does not fit is tried smaller.
 constexpr int kShrinkTries = 8;
+// Content tags: picture and text textures are numbered apart.
+constexpr std::uint64_t kPictureTag = 1ull << 62;
+constexpr std::uint64_t kTextTag = 2ull << 62;
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
@@ -42,77 +46,230 @@ Float2 WorldScale(const DrawItem& item) {
     return {x.XY().Length(), y.XY().Length()};
 }
 
-// Whether the quad is an upright rectangle on screen (no rotation), so it can be snapped to
-// whole pixels.
-bool Upright(const std::array<Float2, 4>& c) {
-    return std::abs(c[0].x - c[1].x) < 1e-3f && std::abs(c[0].y - c[3].y) < 1e-3f;
+// The whole-pixel rectangle of corners that form an upright, unmirrored rectangle on screen
+// (pixel y grows downwards: bottom-left lies below top-left), or nothing.
+std::optional<SDL_Rect> UprightRect(const std::array<Float2, 4>& c) {
+    constexpr float kTolerance = 1e-3f;
+    if (std::abs(c[0].x - c[1].x) > kTolerance || std::abs(c[2].x - c[3].x) > kTolerance ||
+        std::abs(c[0].y - c[3].y) > kTolerance || std::abs(c[1].y - c[2].y) > kTolerance ||
+        !(c[3].x > c[0].x) || !(c[0].y > c[1].y)) {
+        return std::nullopt;
+    }
+    const long left = std::lround(c[1].x);
+    const long top = std::lround(c[1].y);
+    const long right = std::lround(c[3].x);
+    const long bottom = std::lround(c[3].y);
+    if (right <= left || bottom <= top) {
+        return std::nullopt;
+    }
+    return SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top)};
+}
+
+// Every pixel the quad may touch, with a pixel to spare for anti-aliased edges.
+SDL_Rect BoundsOf(const std::array<Float2, 4>& corners, const std::optional<SDL_Rect>& upright) {
+    if (upright) {
+        return *upright;
+    }
+    float left = corners[0].x;
+    float right = corners[0].x;
+    float top = corners[0].y;
+    float bottom = corners[0].y;
+    for (const Float2& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    const int x = static_cast<int>(std::floor(left)) - 1;
+    const int y = static_cast<int>(std::floor(top)) - 1;
+    return {x, y, static_cast<int>(std::ceil(right)) + 1 - x,
+            static_cast<int>(std::ceil(bottom)) + 1 - y};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) {
+        return b;
+    }
+    if (SDL_RectEmpty(&b)) {
+        return a;
+    }
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
+// FNV-1a over the bytes that decide what a quad shows.
+std::uint64_t Fingerprint(const void* data, std::size_t size, std::uint64_t hash) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
 }
 
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts) {}
+    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts) {
+    SDL_RendererInfo info;
+    // SDL's software renderer draws into the window's own pixels, which stay between frames;
+    // an accelerated renderer's back buffer holds nothing usable after presenting.
+    keepsPixels_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
 
-void DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor,
+                            bool everything) {
+    std::vector<Quad> quads;
+    quads.reserve(list.Items().size());
+    if (!box.IsEmpty()) {
+        for (const DrawItem& item : list.Items()) {
+            if (item.color.a <= 0.0f) {
+                continue;
+            }
+            std::optional<Quad> quad;
+            if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+                quad = LayOutImage(item, *image, box);
+            } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+                quad = LayOutText(item, *text, box);
+            }
+            if (quad) {
+                quad->graphic = item.graphic;
+                quad->bounds = BoundsOf(quad->corners, quad->upright);
+                std::uint64_t hash = 14695981039346656037ull;
+                hash = Fingerprint(&quad->content, sizeof quad->content, hash);
+                hash = Fingerprint(quad->corners.data(), sizeof quad->corners, hash);
+                hash = Fingerprint(&quad->color, sizeof quad->color, hash);
+                quad->fingerprint = hash;
+                quads.push_back(*quad);
+            }
+        }
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect window{0, 0, width, height};
+    const bool sameScene = lastBox_ == box && lastClear_ == clearColor;
+    SDL_Rect damage = Damage(quads);
+    if (everything || !sameScene) {
+        damage = window;
+    } else if (SDL_RectEmpty(&damage)) {
+        lastDrawn_ = {};
+        pictures_.Sweep();
+        texts_.Sweep();
+        return false;
+    } else if (!keepsPixels_) {
+        damage = window;
+    }
+    lastBox_ = box;
+    lastClear_ = clearColor;
+    SDL_IntersectRect(&damage, &window, &damage);
+    lastDrawn_ = damage;
+
+    // The damaged area: cleared (the bars keep the clear colour), then every item over it.
+    SDL_RenderSetClipRect(renderer_, &damage);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
                            ToByte(clearColor.b), 255);
-    SDL_RenderClear(renderer_);
-    if (box.IsEmpty()) {
-        return;
-    }
-    const SDL_Rect clip{box.X(), box.Y(), box.Width(), box.Height()};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    for (const DrawItem& item : list.Items()) {
-        if (item.color.a <= 0.0f) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            DrawImage(item, *image, box);
-        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            DrawText(item, *text, box);
+    SDL_RenderFillRect(renderer_, &damage);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!box.IsEmpty()) {
+        const SDL_Rect canvas{box.X(), box.Y(), box.Width(), box.Height()};
+        SDL_Rect clip;
+        if (SDL_IntersectRect(&damage, &canvas, &clip)) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            for (const Quad& quad : quads) {
+                if (SDL_HasIntersection(&quad.bounds, &clip)) {
+                    Copy(quad);
+                }
+            }
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     pictures_.Sweep();
     texts_.Sweep();
+    return true;
 }
 
-void DrawListRenderer::DrawImage(const DrawItem& item, const Image& image, const Letterbox& box) {
-    std::array<Float2, 4> corners;
+SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
+    SDL_Rect damage{};
+    std::unordered_map<const Graphic*, Seen> now;
+    now.reserve(quads.size());
+    const Graphic* predecessor = nullptr;
+    for (const Quad& quad : quads) {
+        const Seen seen{quad.fingerprint, predecessor, quad.bounds};
+        predecessor = quad.graphic;
+        auto before = seen_.find(quad.graphic);
+        if (before == seen_.end()) {
+            damage = Union(damage, quad.bounds);
+        } else {
+            // Moved, changed, or drawn in another order (what lies before it changed).
+            if (before->second.fingerprint != seen.fingerprint ||
+                before->second.predecessor != seen.predecessor) {
+                damage = Union(damage, Union(quad.bounds, before->second.bounds));
+            }
+            seen_.erase(before);
+        }
+        now.emplace(quad.graphic, seen);
+    }
+    // What is no longer drawn leaves its place to be drawn again.
+    for (const auto& [graphic, gone] : seen_) {
+        damage = Union(damage, gone.bounds);
+    }
+    seen_ = std::move(now);
+    return damage;
+}
+
+std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawItem& item,
+                                                                    const Image& image,
+                                                                    const Letterbox& box) {
+    Quad quad;
     for (std::size_t i = 0; i < 4; ++i) {
-        corners[i] = box.ToPixels(item.corners[i].XY());
-        if (!Finite(corners[i])) {
-            return;
+        quad.corners[i] = box.ToPixels(item.corners[i].XY());
+        if (!Finite(quad.corners[i])) {
+            return std::nullopt;
         }
     }
-    const float width = (corners[3] - corners[0]).Length();
-    const float height = (corners[1] - corners[0]).Length();
-    if (width < 0.5f || height < 0.5f) {
-        return;
+    quad.upright = UprightRect(quad.corners);
+    int width = 0;
+    int height = 0;
+    if (quad.upright) {
+        width = quad.upright->w;
+        height = quad.upright->h;
+    } else {
+        width = static_cast<int>(std::ceil((quad.corners[3] - quad.corners[0]).Length()));
+        height = static_cast<int>(std::ceil((quad.corners[1] - quad.corners[0]).Length()));
     }
-    const int pixelWidth = static_cast<int>(std::ceil(width));
-    const int pixelHeight = static_cast<int>(std::ceil(height));
-    PictureTextures textures;
+    if (width < 1 || height < 1) {
+        return std::nullopt;
+    }
+    PictureTexture picture;  // none: a plain colour
     if (image.Style() == ImageStyle::Rounded) {
         const float radius = image.CornerRadius() * box.Scale() * WorldScale(item).x;
-        textures.body = pictures_.GetRounded(pixelWidth, pixelHeight, radius);
+        picture = pictures_.GetRounded(width, height, radius, item.color);
     } else if (!image.Picture().empty()) {
-        textures = pictures_.Get(image.Picture(), pixelWidth, pixelHeight);
+        picture = pictures_.Get(image.Picture(), width, height, item.color);
     }
-    DrawQuad(textures.body, corners, item.color);
-    if (textures.light != nullptr) {
-        DrawQuad(textures.light, corners, {1, 1, 1, item.color.a});
-    }
+    quad.texture = picture.texture;
+    quad.content = picture.texture != nullptr ? kPictureTag | picture.id : 0;
+    quad.opaque = picture.opaque;
+    const Uint8 alpha = ToByte(item.color.a);
+    quad.color = picture.texture != nullptr ? SDL_Color{255, 255, 255, alpha}
+                                            : SDL_Color{ToByte(item.color.r), ToByte(item.color.g),
+                                                        ToByte(item.color.b), alpha};
+    return quad;
 }
 
-void DrawListRenderer::DrawText(const DrawItem& item, const Text& text, const Letterbox& box) {
+std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutText(const DrawItem& item,
+                                                                   const Text& text,
+                                                                   const Letterbox& box) {
     if (text.Value().empty() || !(text.FontSize() > 0)) {
-        return;
+        return std::nullopt;
     }
     const Float2 scale = WorldScale(item) * box.Scale();  // pixels per local unit
     if (!(scale.x > 1e-4f) || !(scale.y > 1e-4f) || !Finite(scale)) {
-        return;
+        return std::nullopt;
     }
     const FontFace face = text.Bold() ? FontFace::Bold : FontFace::Regular;
     const auto align = text.Align() == TextAlign::Left    ? TextCache::LineAlign::Left
@@ -131,13 +288,13 @@ void DrawListRenderer::DrawText(const DrawItem& item, const Text& text, const Le
         int lineWidth = 0;
         int lineHeight = 0;
         if (!texts_.Measure(text.Value(), face, size, lineWidth, lineHeight)) {
-            return;
+            return std::nullopt;
         }
         const bool wide = roomWidth > 0 && lineWidth > roomWidth + 0.5f;
         const int wrap = wide && hasSpace ? static_cast<int>(roomWidth) : 0;
-        drawn = texts_.Get(text.Value(), face, size, wrap, align);
+        drawn = texts_.Get(text.Value(), face, size, wrap, align, item.color);
         if (drawn == nullptr) {
-            return;
+            return std::nullopt;
         }
         drawnPixels = pixels;
         drawnSize = size;
@@ -169,31 +326,51 @@ void DrawListRenderer::DrawText(const DrawItem& item, const Text& text, const Le
     }
     const float y = area.min.y + (area.size.y - h) / 2;
     const Float3 local[4] = {{x, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}};
-    std::array<Float2, 4> corners;
+    Quad quad;
     for (std::size_t i = 0; i < 4; ++i) {
-        corners[i] = box.ToPixels(item.world.TransformPoint(local[i]).XY());
-        if (!Finite(corners[i])) {
-            return;
+        quad.corners[i] = box.ToPixels(item.world.TransformPoint(local[i]).XY());
+        if (!Finite(quad.corners[i])) {
+            return std::nullopt;
         }
     }
-    if (Upright(corners)) {
-        // Whole pixels keep glyphs sharp when nothing turns.
-        const Float2 shift{std::round(corners[1].x) - corners[1].x,
-                           std::round(corners[1].y) - corners[1].y};
-        for (Float2& c : corners) {
-            c += shift;
-        }
+    quad.upright = UprightRect(quad.corners);
+    if (quad.upright && shown == 1.0f) {
+        // Pixel for pixel: the texture's own size at the rounded top-left corner.
+        quad.upright->w = drawn->width;
+        quad.upright->h = drawn->height;
     }
-    DrawQuad(drawn->texture, corners, item.color);
+    quad.texture = drawn->texture;
+    quad.content = kTextTag | drawn->id;
+    quad.color = {255, 255, 255, ToByte(item.color.a)};
+    return quad;
 }
 
-void DrawListRenderer::DrawQuad(SDL_Texture* texture, const std::array<Float2, 4>& corners,
-                                ColorRgba color) {
-    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+void DrawListRenderer::Copy(const Quad& quad) {
+    SDL_Texture* texture = quad.texture;
+    if (quad.upright) {
+        if (texture == nullptr) {
+            SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b,
+                                   quad.color.a);
+            SDL_RenderFillRect(renderer_, &*quad.upright);
+            return;
+        }
+        // Textures are in their colours already; only the alpha is applied, and an opaque
+        // picture at full alpha is copied without blending (SDL's fastest path).
+        SDL_SetTextureAlphaMod(texture, quad.color.a);
+        SDL_SetTextureBlendMode(
+            texture, quad.opaque && quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, texture, nullptr, &*quad.upright);
+        return;
+    }
     const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     SDL_Vertex vertices[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        vertices[i] = {{corners[i].x, corners[i].y}, tint, uv[i]};
+        vertices[i] = {{quad.corners[i].x, quad.corners[i].y}, quad.color, uv[i]};
+    }
+    if (texture != nullptr) {
+        // In geometry the vertex colours carry the alpha.
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "app/backends/FontLibrary.hpp"
 #include "app/backends/Letterbox.hpp"
@@ -14,6 +20,7 @@ struct SDL_Texture;
 
 namespace sevenfold {
 
+class Graphic;
 class Image;
 class Text;
 
@@ -23,15 +30,20 @@ class Text;
 // - the whole window cleared to the clear colour (the bars of the letterbox too, so they
 //   blend with the screen's background), then every item in the list's order, clipped to the
 //   canvas;
-// - every item as a quad through its four screen corners (SDL_RenderGeometry), so scale and
-//   rotation (the turning piece) are drawn exactly, tinted by the item's colour and alpha;
+// - every item through its four screen corners, in its colour and alpha: an upright item is
+//   copied pixel for pixel onto whole pixels (fast, and sharp), a turned or sheared one is
+//   drawn as a textured quad (SDL_RenderGeometry), so the turning piece turns smoothly;
 // - images: a plain colour, a named code-drawn picture (PictureRaster) drawn at its on-screen
 //   pixel size, or a rounded rectangle of the image's corner radius. Code-drawn pictures are
 //   drawn for the exact area, so the Simple and Sliced styles look alike: bodies fill the
 //   area with their corners kept and square pictures keep their proportions;
 // - texts: one line in the label's font size and alignment, vertically centred; a text too
 //   wide for its rectangle wraps at spaces, and what still does not fit is drawn smaller, so
-//   labels never spill out of their rectangle.
+//   labels never spill out of their rectangle;
+// - only what changed: each frame's items are compared with the last frame's (place, colour,
+//   content, drawing order), and nothing is drawn when nothing changed. With a renderer that
+//   keeps the window's pixels between frames (SDL's software renderer) only the rectangle
+//   around what changed is drawn again.
 // Missing: masks, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
@@ -39,21 +51,51 @@ class DrawListRenderer {
 public:
     DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
 
-    void Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor);
+    // Draws what changed since the last call (everything when `everything` is set, or when
+    // the letterbox or clear colour changed). Returns whether anything was drawn, i.e.
+    // whether the frame needs presenting.
+    bool Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor, bool everything);
 
+    // The pixel rectangle the last Draw drew (the whole window when it drew everything).
+    const SDL_Rect& LastDrawn() const { return lastDrawn_; }
     const TextCache& Texts() const { return texts_; }
-    const PictureCache& Pictures() const { return pictures_; }
 
 private:
-    void DrawImage(const DrawItem& item, const Image& image, const Letterbox& box);
-    void DrawText(const DrawItem& item, const Text& text, const Letterbox& box);
-    // A textured (or, with no texture, plain) quad through four pixel corners: bottom-left,
-    // top-left, top-right, bottom-right.
-    void DrawQuad(SDL_Texture* texture, const std::array<Float2, 4>& corners, ColorRgba color);
+    // One item, ready to copy.
+    struct Quad {
+        const Graphic* graphic = nullptr;
+        SDL_Texture* texture = nullptr;  // none: a plain colour
+        std::uint64_t content = 0;       // the texture's id, tagged by cache
+        bool opaque = false;
+        // Bottom-left, top-left, top-right, bottom-right, in pixels.
+        std::array<Float2, 4> corners;
+        // Upright items: the whole-pixel rectangle the texture is copied onto.
+        std::optional<SDL_Rect> upright;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_Rect bounds{};
+        std::uint64_t fingerprint = 0;
+    };
+    struct Seen {
+        std::uint64_t fingerprint = 0;
+        const Graphic* predecessor = nullptr;
+        SDL_Rect bounds{};
+    };
+
+    std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
+    std::optional<Quad> LayOutText(const DrawItem& item, const Text& text, const Letterbox& box);
+    // The area that must be drawn again: empty when nothing changed.
+    SDL_Rect Damage(const std::vector<Quad>& quads);
+    void Copy(const Quad& quad);
 
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextCache texts_;
+    // Whether the target keeps its pixels from one frame to the next.
+    bool keepsPixels_ = false;
+    std::unordered_map<const Graphic*, Seen> seen_;
+    std::optional<Letterbox> lastBox_;
+    ColorRgba lastClear_;
+    SDL_Rect lastDrawn_{};
 };
 
 }  // namespace sevenfold

@@ -35,6 +35,8 @@ public:
     // A touch position (fractions 0..1 of the window, from its top-left) to canvas units.
     Float2 NormalizedToCanvas(Float2 fraction) const;
 
+    friend bool operator==(const Letterbox&, const Letterbox&) = default;
+
 private:
     Float2 canvas_{1, 1};
     float scale_ = 0;

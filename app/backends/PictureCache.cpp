@@ -3,44 +3,54 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <vector>
 
 #include "platform/Log.hpp"
 
 namespace sevenfold {
+namespace {
+
+std::uint8_t Byte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+std::uint32_t TintBytes(ColorRgba tint) {
+    return static_cast<std::uint32_t>(Byte(tint.r)) << 16 | Byte(tint.g) << 8 | Byte(tint.b);
+}
+
+// body × tint + light in the body's shape, as bytes in blue, green, red, alpha order: the
+// layout of 32-bit window surfaces, so copies need no conversion.
+std::vector<std::uint8_t> TintedPixels(const DrawnPicture& picture, ColorRgba tint) {
+    const std::vector<std::uint8_t>& body = picture.body.bytes;
+    const std::vector<std::uint8_t>* light =
+        picture.light.IsEmpty() ? nullptr : &picture.light.bytes;
+    std::vector<std::uint8_t> out(body.size());
+    const int tints[3] = {Byte(tint.r), Byte(tint.g), Byte(tint.b)};
+    for (std::size_t i = 0; i < body.size(); i += 4) {
+        const int added = light ? (*light)[i] * (*light)[i + 3] / 255 : 0;
+        for (int c = 0; c < 3; ++c) {
+            const int value = body[i + c] * tints[c] / 255 + added;
+            out[i + 2 - c] = static_cast<std::uint8_t>(std::min(value, 255));
+        }
+        out[i + 3] = body[i + 3];
+    }
+    return out;
+}
+
+}  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 PictureCache::~PictureCache() {
-    for (auto& [key, entry] : entries_) {
-        for (SDL_Texture* texture : {entry.textures.body, entry.textures.light}) {
-            if (texture != nullptr) {
-                SDL_DestroyTexture(texture);
-            }
+    for (auto& [key, entry] : textures_) {
+        if (entry.picture.texture != nullptr) {
+            SDL_DestroyTexture(entry.picture.texture);
         }
     }
 }
 
-int PictureCache::StepUp(int pixels) {
-    pixels = std::clamp(pixels, 1, 4096);
-    if (pixels <= 64) {
-        return (pixels + 3) / 4 * 4;
-    }
-    const int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(pixels))) / 8;
-    return std::min((pixels + step - 1) / step * step, 4096);
-}
-
-PictureCache::Entry* PictureCache::Lookup(const Key& key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        return nullptr;
-    }
-    it->second.lastUsed = frame_;
-    return &it->second;
-}
-
-PictureTextures PictureCache::Get(std::string_view name, int pixelWidth, int pixelHeight) {
+PictureTexture PictureCache::Get(std::string_view name, int width, int height, ColorRgba tint) {
     std::string picture(name.empty() ? "Square" : name);
     if (!PictureRaster::IsKnown(picture)) {
         if (warned_.insert(picture).second) {
@@ -48,65 +58,77 @@ PictureTextures PictureCache::Get(std::string_view name, int pixelWidth, int pix
         }
         picture = "Rounded";
     }
-    const Key key{picture, StepUp(pixelWidth), StepUp(pixelHeight), 0};
-    if (Entry* known = Lookup(key)) {
-        return known->textures;
-    }
-    Entry& entry = entries_[key];
-    entry.lastUsed = frame_;
-    if (const auto drawn = PictureRaster::Draw(picture, std::get<1>(key), std::get<2>(key))) {
-        entry.textures.body = Upload(drawn->body);
-        entry.textures.light = Upload(drawn->light);
-        if (entry.textures.light != nullptr) {
-            SDL_SetTextureBlendMode(entry.textures.light, SDL_BLENDMODE_ADD);
+    return Colour(
+        {picture, std::clamp(width, 1, kLargestSide), std::clamp(height, 1, kLargestSide), 0},
+        tint);
+}
+
+PictureTexture PictureCache::GetRounded(int width, int height, float radius, ColorRgba tint) {
+    return Colour({"", std::clamp(width, 1, kLargestSide), std::clamp(height, 1, kLargestSide),
+                   static_cast<std::uint32_t>(std::lround(std::clamp(radius, 0.0f, 4096.0f) * 4))},
+                  tint);
+}
+
+const DrawnPicture& PictureCache::Draw(const Shape& shape) {
+    Raster& raster = rasters_[shape];
+    raster.lastUsed = frame_;
+    if (raster.picture.body.IsEmpty()) {
+        const auto& [name, width, height, radius] = shape;
+        if (name.empty()) {
+            raster.picture.body = PictureRaster::DrawRounded(width, height, radius / 4.0f);
+        } else if (auto drawn = PictureRaster::Draw(name, width, height)) {
+            raster.picture = std::move(*drawn);
         }
     }
-    return entry.textures;
+    return raster.picture;
 }
 
-SDL_Texture* PictureCache::GetRounded(int pixelWidth, int pixelHeight, float radius) {
-    const int width = StepUp(pixelWidth);
-    const int height = StepUp(pixelHeight);
-    const float grown = radius * width / std::max(pixelWidth, 1);
-    const Key key{"", width, height, std::max(0, static_cast<int>(std::lround(grown * 4)))};
-    if (Entry* known = Lookup(key)) {
-        return known->textures.body;
+PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
+    const Coloured key{shape, TintBytes(tint)};
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        // Its raster stays as long as its textures are used.
+        if (auto raster = rasters_.find(shape); raster != rasters_.end()) {
+            raster->second.lastUsed = frame_;
+        }
+        return it->second.picture;
     }
-    Entry& entry = entries_[key];
+    const DrawnPicture& drawn = Draw(shape);
+    Texture& entry = textures_[key];
     entry.lastUsed = frame_;
-    entry.textures.body =
-        Upload(PictureRaster::DrawRounded(width, height, std::get<3>(key) / 4.0f));
-    return entry.textures.body;
-}
-
-SDL_Texture* PictureCache::Upload(const RgbaImage& image) {
-    if (image.IsEmpty()) {
-        return nullptr;
+    if (drawn.body.IsEmpty()) {
+        return entry.picture;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    const std::vector<std::uint8_t> pixels = TintedPixels(drawn, tint);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
+                          drawn.body.width, drawn.body.height);
     if (texture == nullptr) {
-        return nullptr;
+        return entry.picture;
     }
-    SDL_UpdateTexture(texture, nullptr, image.bytes.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), drawn.body.width * 4);
+    bool opaque = true;
+    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) {
+        opaque = pixels[i] == 255;
+    }
+    entry.picture = {texture, ++made_, opaque};
+    return entry.picture;
 }
 
 void PictureCache::Sweep() {
     ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeptFrames) {
-            for (SDL_Texture* texture : {it->second.textures.body, it->second.textures.light}) {
-                if (texture != nullptr) {
-                    SDL_DestroyTexture(texture);
-                }
+            if (it->second.picture.texture != nullptr) {
+                SDL_DestroyTexture(it->second.picture.texture);
             }
-            it = entries_.erase(it);
+            it = textures_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(rasters_,
+                  [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeptFrames; });
 }
 
 }  // namespace sevenfold

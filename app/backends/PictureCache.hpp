@@ -8,64 +8,75 @@
 #include <tuple>
 
 #include "app/backends/PictureRaster.hpp"
+#include "platform/ColorRgba.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sevenfold {
 
-// The textures of one picture: the body (tinted when drawn) and, for pictures that have one,
-// the light layer (added untinted); either may be null.
-struct PictureTextures {
-    SDL_Texture* body = nullptr;
-    SDL_Texture* light = nullptr;
+// One drawable picture: already in its tint's colours (draw it with only the tint's alpha).
+struct PictureTexture {
+    SDL_Texture* texture = nullptr;
+    // Different for every texture the cache ever made (a texture's address may be reused).
+    std::uint64_t id = 0;
+    // Every pixel is opaque: at full alpha it can be copied without blending.
+    bool opaque = false;
 };
 
-// Textures of the code-drawn pictures (PictureRaster), by name and pixel size.
+// Textures of the code-drawn pictures (PictureRaster), by name, exact pixel size and colour,
+// so they are copied pixel for pixel with no per-pixel colour work while drawing.
 //
-// Implemented: a picture is drawn at its on-screen size rounded up to a size step (at most
-// 1/8 larger, so a scale animation reuses a handful of textures and shrinking is always mild);
-// an empty name is "Square"; an unknown name draws as "Rounded" with one warning naming it;
-// textures unused for kKeptFrames frames are freed.
-// Missing: texture atlases (each picture size is its own texture).
+// Implemented: pictures are drawn once per name and size, then coloured once per tint (body ×
+// tint, plus the light layer) into textures of the window's pixel format; an empty name is
+// "Square"; an unknown name draws as "Rounded" with one warning naming it; what goes unused
+// for kKeptFrames frames is freed, so sizes and colours passed through in an animation do not
+// pile up.
+// Missing: texture atlases (each picture is its own texture).
 //
 // Main thread only; textures belong to the renderer given at construction and stay valid
 // until the next Sweep.
 class PictureCache {
 public:
     static constexpr int kKeptFrames = 120;
+    static constexpr int kLargestSide = 4096;
 
     explicit PictureCache(SDL_Renderer* renderer);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The size a picture of this many pixels is drawn at: the next size step.
-    static int StepUp(int pixels);
-
-    // The picture for an area of about this many pixels.
-    PictureTextures Get(std::string_view name, int pixelWidth, int pixelHeight);
-    // A rounded rectangle for an area of about this many pixels with this corner radius in
-    // pixels (the radius is scaled with the size step, so corners keep their look).
-    SDL_Texture* GetRounded(int pixelWidth, int pixelHeight, float radius);
+    // The picture for an area of this many pixels (each kept within 1 … kLargestSide) in
+    // this tint (its alpha is left to the drawing).
+    PictureTexture Get(std::string_view name, int width, int height, ColorRgba tint);
+    // A rectangle of this many pixels and tint with corners rounded to this radius in pixels.
+    PictureTexture GetRounded(int width, int height, float radius, ColorRgba tint);
     void Sweep();
-    std::size_t Count() const { return entries_.size(); }
+    std::size_t TextureCount() const { return textures_.size(); }
 
 private:
-    // Name (empty for a rounded rectangle), width, height, radius in quarter pixels.
-    using Key = std::tuple<std::string, int, int, int>;
-    struct Entry {
-        PictureTextures textures;
+    // Name ("" for a rounded rectangle), width, height, radius in quarter pixels.
+    using Shape = std::tuple<std::string, int, int, std::uint32_t>;
+    // The shape and its tint's colour bytes.
+    using Coloured = std::tuple<Shape, std::uint32_t>;
+    struct Raster {
+        DrawnPicture picture;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Texture {
+        PictureTexture picture;
         std::uint64_t lastUsed = 0;
     };
 
-    SDL_Texture* Upload(const RgbaImage& image);
-    Entry* Lookup(const Key& key);
+    PictureTexture Colour(const Shape& shape, ColorRgba tint);
+    const DrawnPicture& Draw(const Shape& shape);
 
     SDL_Renderer* renderer_;
-    std::map<Key, Entry, std::less<>> entries_;
+    std::map<Shape, Raster, std::less<>> rasters_;
+    std::map<Coloured, Texture, std::less<>> textures_;
     std::set<std::string, std::less<>> warned_;
     std::uint64_t frame_ = 0;
+    std::uint64_t made_ = 0;
 };
 
 }  // namespace sevenfold

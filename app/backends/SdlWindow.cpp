@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/Log.hpp"
 
@@ -25,9 +27,22 @@ void PickSize(int& width, int& height) {
     width = height * 9 / 16;
 }
 
+// Whether the machine has a graphics device an accelerated renderer could use. Without one,
+// OpenGL would only be Mesa's software rasteriser, which costs tens of megabytes of resident
+// memory for no gain over SDL's own software renderer.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const char* path : {"/dev/dri", "/dev/nvidia0"}) {
+        if (std::filesystem::exists(path, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     // Smooth scaling of pictures and text; the window keeps the desktop's compositor on (it
     // is a windowed puzzle, not a full-screen game); a click into an inactive window counts.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -38,13 +53,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
                    "); set DISPLAY or run under a desktop session");
         return nullptr;
     }
-    int width = options.width;
-    int height = options.height;
+    int width = settings.width;
+    int height = settings.height;
     if (width <= 0 || height <= 0) {
         PickSize(width, height);
     }
     SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
@@ -52,11 +67,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         return nullptr;
     }
     bool vsync = true;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = nullptr;
+    // SDL_RENDER_DRIVER in the environment chooses for itself.
+    if (HasGraphicsDevice() || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) {
+            Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                         "); drawing in software");
+        }
+    } else {
+        // The software renderer then presents through the window's own pixels, not GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Log::Info("Window: no graphics device; drawing with SDL's software renderer");
+    }
     if (renderer == nullptr) {
-        Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-                     "); drawing in software");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         vsync = false;
     }

@@ -13,7 +13,7 @@ struct SDL_Renderer;
 
 namespace sevenfold {
 
-struct WindowOptions {
+struct WindowSettings {
     std::string title = "Sevenfold";
     // Window size in points; 0 picks a phone-shaped window (9:16) that fits the display.
     int width = 0;
@@ -33,7 +33,7 @@ class SdlWindow {
 public:
     // The open window, or nothing with one error line in the log saying why (no display,
     // no renderer).
-    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

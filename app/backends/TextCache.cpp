@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Log.hpp"
@@ -21,11 +23,20 @@ TextCache::~TextCache() {
 }
 
 const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixelSize,
-                                  int wrapWidth, LineAlign align) {
+                                  int wrapWidth, LineAlign align, ColorRgba color) {
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
-    Key key{std::string(text), face, pixelSize, wrapWidth > 0 ? wrapWidth : 0, align};
+    auto byte = [](float channel) {
+        return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+    };
+    const SDL_Color ink{byte(color.r), byte(color.g), byte(color.b), 255};
+    Key key{std::string(text),
+            face,
+            pixelSize,
+            wrapWidth > 0 ? wrapWidth : 0,
+            align,
+            static_cast<std::uint32_t>(ink.r << 16 | ink.g << 8 | ink.b)};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.text.texture != nullptr ? &it->second.text : nullptr;
@@ -39,16 +50,15 @@ const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixe
     TTF_SetFontWrappedAlign(font, align == LineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    const SDL_Color white{255, 255, 255, 255};
     const std::string& content = std::get<0>(key);
     // The wrapped variant also honours line breaks; width 0 means "only at line breaks".
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, content.c_str(), white, std::get<3>(key));
+        TTF_RenderUTF8_Blended_Wrapped(font, content.c_str(), ink, std::get<3>(key));
     if (surface == nullptr) {
         Log::Warning(std::string("Text: cannot draw \"") + content + "\": " + TTF_GetError());
         return nullptr;
     }
-    ++drawCount_;
+    entry.text.id = ++drawCount_;
     entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.text.width = surface->w;
     entry.text.height = surface->h;

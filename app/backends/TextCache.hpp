@@ -7,21 +7,24 @@
 #include <tuple>
 
 #include "app/backends/FontLibrary.hpp"
+#include "platform/ColorRgba.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sevenfold {
 
-// A text drawn once into a texture, white on transparent (the renderer tints it).
+// A text drawn once into a texture in its colour (the renderer only applies alpha).
 struct TextTexture {
     SDL_Texture* texture = nullptr;
+    // Different for every texture the cache ever made (a texture's address may be reused).
+    std::uint64_t id = 0;
     int width = 0;
     int height = 0;
 };
 
-// Text textures by content, face, pixel size and wrap width, so an unchanged label costs one
-// lookup per frame and a changed one is drawn once.
+// Text textures by content, face, pixel size, wrap width and colour, so an unchanged label
+// costs one lookup per frame and a changed one is drawn once.
 //
 // Implemented: UTF-8 text, anti-aliased; explicit line breaks; wrapping at a width in pixels;
 // textures nobody asked for during kKeptFrames frames are freed.
@@ -41,10 +44,11 @@ public:
     // How the lines of a text of several lines line up with each other.
     enum class LineAlign { Left, Center, Right };
 
-    // The drawn text, or nullptr for an empty text, missing fonts or a failed drawing.
-    // wrapWidth 0 breaks lines only at line breaks.
+    // The drawn text in this colour (its alpha is left to the drawing), or nullptr for an
+    // empty text, missing fonts or a failed drawing. wrapWidth 0 breaks lines only at line
+    // breaks.
     const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth,
-                           LineAlign align = LineAlign::Left);
+                           LineAlign align, ColorRgba color);
     // The size in pixels the text would have on one line, without drawing it.
     bool Measure(std::string_view text, FontFace face, int pixelSize, int& width, int& height);
 
@@ -55,7 +59,7 @@ public:
     std::uint64_t DrawCount() const { return drawCount_; }
 
 private:
-    using Key = std::tuple<std::string, FontFace, int, int, LineAlign>;
+    using Key = std::tuple<std::string, FontFace, int, int, LineAlign, std::uint32_t>;
     struct Entry {
         TextTexture text;
         std::uint64_t lastUsed = 0;

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/backends/PictureCache.hpp"
 
 namespace sevenfold {
 namespace {
@@ -120,19 +119,6 @@ TEST(PictureRasterTest, UnknownNamesAndRoundedCorners) {
     // A radius beyond half the shorter side makes round ends, never a broken shape.
     EXPECT_EQ(huge.Alpha(20, 10), 255);
     EXPECT_EQ(huge.Alpha(0, 0), 0);
-}
-
-TEST(PictureCacheTest, SizeStepsAreSmallAndNeverShrink) {
-    int previous = 0;
-    for (int pixels = 1; pixels <= 4096; ++pixels) {
-        const int step = PictureCache::StepUp(pixels);
-        ASSERT_GE(step, pixels);
-        ASSERT_LE(step, pixels + pixels / 8 + 3) << pixels;
-        ASSERT_GE(step, previous);
-        previous = step;
-    }
-    EXPECT_EQ(PictureCache::StepUp(0), 4);
-    EXPECT_EQ(PictureCache::StepUp(100000), 4096);
 }
 
 }  // namespace

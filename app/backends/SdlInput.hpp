@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "app/backends/Letterbox.hpp"
+
+union SDL_Event;
+
+namespace sevenfold {
+
+class Engine;
+
+// Turns SDL's input events into the engine's pointer, key and text input.
+//
+// Implemented: the left mouse button as pointer 0 (press, moves while pressed, release; other
+// buttons are ignored); each touching finger as its own pointer (ids from 1, kept while the
+// finger is down), without the mouse events SDL makes up from touches; positions through the
+// letterbox in canvas units; key presses (not their auto-repeats) of the arrow keys, space,
+// return and keypad enter, escape and backspace; typed text; the window's close button.
+// Missing: gamepads, mouse wheel, hover (moves with no button held are not sent).
+//
+// Main thread only.
+class SdlInput {
+public:
+    explicit SdlInput(Engine& engine) : engine_(engine) {}
+
+    // Feeds one event, mapping positions through the letterbox in force. Returns whether the
+    // event was input for the game (it then wants a frame soon).
+    bool Handle(const SDL_Event& event, const Letterbox& box);
+    bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+private:
+    Engine& engine_;
+    bool mousePressed_ = false;
+    // SDL finger id → pointer id.
+    std::map<std::int64_t, int> fingers_;
+    bool quit_ = false;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace sevenfold {
+
+// Timings of the real program for scripts/measure, kept in memory and written at exit:
+//   one line a frame: "<seconds since start> <update ms> <draw ms> <pressed 0|1> <moving 0|1>"
+//   (update: input and the engine's frame; draw: building the list and drawing it; pressed: a
+//   pointer is held down; moving: the engine had work in the next frame);
+//   then "# first-frame <milliseconds from the process's start to the first presented frame>"
+//   and "# peak-rss <megabytes of resident memory at the peak>".
+class FrameLog {
+public:
+    explicit FrameLog(std::filesystem::path path) : path_(std::move(path)) {}
+
+    void Add(double seconds, double updateMs, double drawMs, bool pressed, bool moving);
+    void FirstFramePresented();
+    // Writes the file; false with a log line when it cannot be written.
+    bool Write() const;
+
+    // Seconds since this process was started by the system (program loading included).
+    static double ProcessAgeSeconds();
+    // The peak resident memory of this process in megabytes (0 when unknown).
+    static double PeakResidentMegabytes();
+
+private:
+    std::filesystem::path path_;
+    std::string lines_;
+    double firstFrameMs_ = -1;
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,251 @@
+#include "app/window/WindowMode.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/backends/DesktopApp.hpp"
+#include "app/backends/DrawListRenderer.hpp"
+#include "app/backends/FontLibrary.hpp"
+#include "app/backends/OpenAlAudioDevice.hpp"
+#include "app/backends/SdlInput.hpp"
+#include "app/backends/SdlWindow.hpp"
+#include "app/backends/SqliteStore.hpp"
+#include "app/window/DemoScreen.hpp"
+#include "app/window/FrameLog.hpp"
+#include "app/window/GameClips.hpp"
+#include "app/window/WindowOptions.hpp"
+#include "board/EffectTemplates.hpp"
+#include "platform/Engine.hpp"
+#include "platform/HeadlessAudio.hpp"
+#include "platform/Log.hpp"
+#include "platform/RND.hpp"
+#include "platform/Resources.hpp"
+#include "platform/Services.hpp"
+
+namespace sevenfold {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest the loop sleeps without a frame (devices that poll, such as HTTP, are served
+// at least this often) and the longest frame step the game is given after a stall.
+constexpr double kLongestSleep = 0.25;
+constexpr double kLongestStep = 0.25;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Puts the device services in place for the run and takes them back (the engine and every
+// component are gone by then).
+class InstalledServices {
+public:
+    InstalledServices(KeyValueStore& store, AudioDevice& audio, AppServices& app) {
+        Services::SetStore(&store);
+        Services::SetAudio(&audio);
+        Services::SetApp(&app);
+    }
+    ~InstalledServices() {
+        Services::SetApp(nullptr);
+        Services::SetAudio(nullptr);
+        Services::SetStore(nullptr);
+    }
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+};
+
+std::unique_ptr<AudioDevice> OpenAudio(OpenAlAudioDevice*& openAl) {
+    if (auto output = OpenAlOutput::OpenDefault()) {
+        auto device = std::make_unique<OpenAlAudioDevice>(std::move(output));
+        openAl = device.get();
+        return device;
+    }
+    Log::Warning("Sound: no sound device could be opened; the game runs silently");
+    openAl = nullptr;
+    return std::make_unique<HeadlessAudio>();
+}
+
+class WindowLoop {
+public:
+    WindowLoop(const WindowOptions& options, SdlWindow& window, Engine& engine,
+               DrawListRenderer& renderer, OpenAlAudioDevice* audio, DesktopApp& app)
+        : options_(options),
+          window_(window),
+          engine_(engine),
+          renderer_(renderer),
+          audio_(audio),
+          app_(app),
+          input_(engine),
+          frameSeconds_(1.0 / std::max(window.RefreshRate(), 1)) {
+        if (options.frameLog) {
+            log_.emplace(*options.frameLog);
+        }
+    }
+
+    int Run() {
+        start_ = Clock::now();
+        lastTick_ = start_;
+        int result = 0;
+        while (!input_.QuitRequested() && !app_.QuitRequested()) {
+            const bool lastFrame = options_.frames && frames_ + 1 >= *options_.frames;
+            if (!Frame(lastFrame)) {
+                result = 1;
+            }
+            ++frames_;
+            if (lastFrame) {
+                break;
+            }
+        }
+        if (log_ && !log_->Write()) {
+            result = 1;
+        }
+        return result;
+    }
+
+private:
+    // One turn of the loop; false when the screenshot of the last frame failed.
+    bool Frame(bool lastFrame) {
+        const bool gotInput = WaitForWork();
+        const Clock::time_point frameStart = Clock::now();
+        const double step = std::min(Seconds(frameStart - lastTick_), kLongestStep);
+        lastTick_ = frameStart;
+        engine_.Tick(static_cast<float>(step));
+        if (audio_ != nullptr) {
+            audio_->Update();
+        }
+        const Clock::time_point updated = Clock::now();
+
+        const Letterbox box = window_.CurrentLetterbox(engine_.CanvasSize());
+        // Running a set number of frames draws every one of them, as a recording would.
+        const bool draw = renderer_.Draw(engine_.BuildDrawList(), box, engine_.ClearColor(),
+                                         mustDraw_ || options_.frames.has_value());
+        bool saved = true;
+        if (draw) {
+            if (lastFrame && options_.screenshot) {
+                saved = window_.SavePng(*options_.screenshot);
+            }
+            SDL_RenderPresent(window_.Renderer());
+            if (log_) {
+                log_->FirstFramePresented();
+            }
+        }
+        mustDraw_ = false;
+        const Clock::time_point drawn = Clock::now();
+
+        const bool moving = engine_.SecondsUntilWork() <= 0;
+        if (log_) {
+            log_->Add(Seconds(frameStart - start_), Seconds(updated - frameStart) * 1000,
+                      Seconds(drawn - updated) * 1000, engine_.IsPointerPressed(0), moving);
+        }
+        // A frame that changed nothing, with no work due and no input: sleep until there is.
+        idle_ = !draw && !gotInput && !moving && !options_.frames;
+        if (!idle_ && !(draw && window_.IsVsynced())) {
+            // Presenting did not wait for the display: cap the rate ourselves.
+            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(frameSeconds_));
+            std::this_thread::sleep_until(next);
+        }
+        return saved;
+    }
+
+    // Handles pending events; while idle, first sleeps until an event or the engine's next
+    // timed work. Returns whether input for the game came.
+    bool WaitForWork() {
+        bool gotInput = false;
+        SDL_Event event;
+        if (idle_) {
+            // A millisecond over, so the timed work is surely due when the frame runs.
+            const double wait =
+                std::min(static_cast<double>(engine_.SecondsUntilWork()) + 0.001, kLongestSleep);
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000)))) {
+                gotInput = Handle(event) || gotInput;
+            }
+        }
+        while (SDL_PollEvent(&event)) {
+            gotInput = Handle(event) || gotInput;
+        }
+        return gotInput;
+    }
+
+    bool Handle(const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT) {
+            // Resized, uncovered, shown again: the window's pixels need drawing.
+            mustDraw_ = true;
+            return false;
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            mustDraw_ = true;
+            return false;
+        }
+        return input_.Handle(event, window_.CurrentLetterbox(engine_.CanvasSize()));
+    }
+
+    const WindowOptions& options_;
+    SdlWindow& window_;
+    Engine& engine_;
+    DrawListRenderer& renderer_;
+    OpenAlAudioDevice* audio_;
+    DesktopApp& app_;
+    SdlInput input_;
+    double frameSeconds_;
+    std::optional<FrameLog> log_;
+    Clock::time_point start_;
+    Clock::time_point lastTick_;
+    bool mustDraw_ = true;
+    bool idle_ = false;
+    int frames_ = 0;
+};
+
+}  // namespace
+
+int RunWindowMode(std::span<const std::string_view> args) {
+    const ParsedWindowOptions parsed = ParseWindowOptions(args);
+    if (parsed.options.help) {
+        std::cout << kWindowUsage;
+        return 0;
+    }
+    if (parsed.error) {
+        std::cerr << "sevenfold: " << *parsed.error << "\n" << kWindowUsage;
+        return 2;
+    }
+    const WindowOptions& options = parsed.options;
+
+    SqliteStore store(options.store.value_or(SqliteStore::DefaultPath()));
+    const std::uint64_t seed = options.seed.value_or(RND::FreshSeed());
+    RND::Seed(seed);
+    Log::Info("sevenfold: store " + store.Path().string() + ", seed " + std::to_string(seed));
+
+    std::unique_ptr<SdlWindow> window =
+        SdlWindow::Open({"Sevenfold", options.width, options.height});
+    if (!window) {
+        return 1;
+    }
+    OpenAlAudioDevice* openAl = nullptr;
+    std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
+    DesktopApp app;
+    InstalledServices services(store, *audio, app);
+    FontLibrary fonts;
+    DrawListRenderer renderer(window->Renderer(), fonts);
+
+    EffectTemplates::Register();
+    LoadGameClips(*audio, {"Classic"});
+
+    int result = 0;
+    {
+        Engine engine;
+        engine.RegisterScreen("Game", BuildDemoScreen);
+        engine.LoadScreen("Game");
+        result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
+    }
+    Resources::Clear();
+    return result;
+}
+
+}  // namespace sevenfold
