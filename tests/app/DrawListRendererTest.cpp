@@ -1,0 +1,255 @@
+#include "app/backends/DrawListRenderer.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Image.hpp"
+#include "platform/Log.hpp"
+#include "platform/Text.hpp"
+
+namespace sevenfold {
+namespace {
+
+// The renderer draws into a plain pixel surface with SDL's software renderer, the renderer
+// the game uses where there is no graphics device, and the pixels are read back.
+
+constexpr int kWidth = 216;
+constexpr int kHeight = 384;  // the 1080 × 1920 canvas at a fifth
+
+struct Surface {
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels);
+    Surface() = default;
+    Surface(int width, int height)
+        : pixels(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(pixels)) {}
+    ~Surface() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(pixels);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Bright: every channel above half (text is white on blue and red here).
+    bool Bright(int x, int y) const {
+        const Uint32 c = At(x, y);
+        return (c >> 16 & 0xFF) > 0x80 && (c >> 8 & 0xFF) > 0x80 && (c & 0xFF) > 0x80;
+    }
+    Uint32 At(int x, int y) const {
+        return static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] & 0xFFFFFF;
+    }
+    bool SameAs(const Surface& other) const {
+        for (int y = 0; y < pixels->h; ++y) {
+            for (int x = 0; x < pixels->w; ++x) {
+                if (At(x, y) != other.At(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+class DrawListRendererTest : public ::testing::Test {
+protected:
+    DrawListRendererTest() {
+        previous_ =
+            Log::SetSink([this](LogLevel, std::string_view line) { logged.emplace_back(line); });
+        Element& canvas = engine.ActiveScreen().CreateCanvas("Canvas");
+        canvas.AddComponent<Camera>().SetClearColor({0, 0, 1, 1});
+        block = &Box(canvas, "Block", {100, 100}, {200, 200});
+        block->AddComponent<Image>().SetColor({1, 0, 0, 1});
+        disc = &Box(canvas, "Disc", {500, 1200}, {300, 300});
+        Image& circle = disc->AddComponent<Image>();
+        circle.SetPicture("Circle");
+        circle.SetColor({0, 1, 0, 1});
+        label = &Box(canvas, "Label", {540, 1700}, {600, 160});
+        Text& text = label->AddComponent<Text>();
+        text.SetText("Sevenfold 42");
+        text.SetFontSize(90);
+        text.SetColor({1, 1, 1, 1});
+        runner.Frame();
+    }
+    ~DrawListRendererTest() override { Log::SetSink(previous_); }
+
+    static Element& Box(Element& parent, const std::string& name, Float2 centre, Float2 size) {
+        Element& box = parent.CreateChild(name);
+        box.Rect().SetAnchors({0, 0}, {0, 0});
+        box.Rect().SetSizeDelta(size);
+        box.Rect().SetAnchoredPosition(centre);
+        return box;
+    }
+
+    Letterbox Fit(const Surface& s) const {
+        return Letterbox(engine.CanvasSize(), s.pixels->w, s.pixels->h, s.pixels->w, s.pixels->h);
+    }
+    bool DrawInto(Surface& surface, DrawListRenderer& renderer, bool everything = false) {
+        const bool drew =
+            renderer.Draw(engine.BuildDrawList(), Fit(surface), engine.ClearColor(), everything);
+        SDL_RenderFlush(surface.renderer);
+        return drew;
+    }
+    // The same scene drawn from scratch.
+    bool MatchesAFreshDrawing(const Surface& kept) {
+        Surface fresh;
+        DrawListRenderer renderer(fresh.renderer, fonts);
+        DrawInto(fresh, renderer, true);
+        return kept.SameAs(fresh);
+    }
+
+    std::vector<std::string> logged;
+    Log::Sink previous_;
+    HeadlessRunner runner;
+    Engine& engine = runner.GetEngine();
+    FontLibrary fonts;
+    Element* block = nullptr;
+    Element* disc = nullptr;
+    Element* label = nullptr;
+};
+
+TEST_F(DrawListRendererTest, DrawsColoursPicturesAndTextWhereTheTreeSays) {
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, fonts);
+    ASSERT_TRUE(DrawInto(surface, renderer));
+    // Canvas (100, 100) is pixel (20, 364): y runs down on screen.
+    EXPECT_EQ(surface.At(20, 364), 0xFF0000u);
+    EXPECT_EQ(surface.At(100, 364), 0x0000FFu) << "the clear colour around the block";
+    EXPECT_EQ(surface.At(100, 144), 0x00FF00u) << "the disc's middle";
+    EXPECT_EQ(surface.At(100 - 29, 144 - 29), 0x0000FFu) << "outside the disc, inside its box";
+    int white = 0;
+    for (int x = 50; x < 170; ++x) {
+        for (int y = 36; y < 52; ++y) {
+            white += surface.Bright(x, y);
+        }
+    }
+    EXPECT_GT(white, 40) << "the label's glyphs";
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(DrawListRendererTest, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingEverything) {
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_FALSE(DrawInto(kept, renderer)) << "nothing changed, nothing drawn";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a move",
+         [&] {
+             block->Rect().SetAnchoredPosition({300, 260});
+         }},
+        {"a turn",
+         [&] {
+             block->Rect().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"a new text", [&] { label->GetComponent<Text>()->SetText("7"); }},
+        {"a new colour",
+         [&] {
+             disc->GetComponent<Image>()->SetColor({1, 1, 0, 0.5f});
+         }},
+        {"an element hidden", [&] { block->SetActive(false); }},
+        {"an element shown again over another",
+         [&] {
+             block->SetActive(true);
+             block->Rect().SetLocalEulerAngles({0, 0, 0});
+             block->Rect().SetAnchoredPosition({500, 1200});
+         }},
+        {"the drawing order",
+         [&] {
+             block->SetSiblingIndex(0);
+             disc->SetAsLastSibling();
+         }},
+        {"a new picture", [&] { disc->GetComponent<Image>()->SetPicture("Pictures/Fruit/3"); }},
+        {"a scale",
+         [&] {
+             disc->Rect().SetLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"an element destroyed", [&] { label->Destroy(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        runner.Frame();
+        EXPECT_TRUE(DrawInto(kept, renderer));
+        EXPECT_LT(renderer.LastDrawn().w * renderer.LastDrawn().h, kWidth * kHeight)
+            << "only part of the window is drawn";
+        EXPECT_TRUE(MatchesAFreshDrawing(kept));
+    }
+}
+
+TEST_F(DrawListRendererTest, LetterboxBarsTakeTheClearColourAndNothingSpillsIntoThem) {
+    block->Rect().SetAnchoredPosition({0, 960});  // half of it lies left of the canvas
+    runner.Frame();
+    Surface wide(400, 384);  // canvas 216 wide in the middle, bars of 92 at each side
+    DrawListRenderer renderer(wide.renderer, fonts);
+    DrawInto(wide, renderer);
+    EXPECT_EQ(wide.At(5, 192), 0x0000FFu);
+    EXPECT_EQ(wide.At(91, 192), 0x0000FFu) << "the block stops at the canvas edge";
+    EXPECT_EQ(wide.At(93, 192), 0xFF0000u);
+}
+
+TEST_F(DrawListRendererTest, ALabelTooWideForItsRectangleShrinksToFit) {
+    label->Rect().SetSizeDelta({300, 160});
+    label->GetComponent<Text>()->SetText("Fortyseventhousand");
+    runner.Frame();
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, fonts);
+    DrawInto(surface, renderer);
+    // The label's rectangle spans pixels 78 … 138 across (canvas 390 … 690).
+    int inside = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 60; x < 160; ++x) {
+            if (x < 78 || x >= 138) {
+                EXPECT_FALSE(surface.Bright(x, y)) << x << ", " << y;
+            } else {
+                inside += surface.Bright(x, y);
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+}
+
+TEST_F(DrawListRendererTest, WithoutFontsTextsAreLeftOutAndTheRestIsDrawn) {
+    logged.clear();
+    FontLibrary none(std::vector<std::filesystem::path>{"/nonexistent/fonts"});
+    ASSERT_FALSE(none.IsAvailable());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("fonts-dejavu-core"), std::string::npos);
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, none);
+    DrawInto(surface, renderer);
+    EXPECT_EQ(surface.At(20, 364), 0xFF0000u);
+    for (int x = 50; x < 170; ++x) {
+        EXPECT_FALSE(surface.Bright(x, 44));
+    }
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(DrawListRendererTest, WindowsOfAnySizeAreDrawnWithoutFault) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{2, 500}, std::pair{500, 2},
+                               std::pair{3, 3}, std::pair{1000, 40}}) {
+        Surface surface(w, h);
+        DrawListRenderer renderer(surface.renderer, fonts);
+        DrawInto(surface, renderer);
+        block->Rect().SetLocalEulerAngles({0, 0, 45});
+        runner.Frame();
+        DrawInto(surface, renderer);
+        block->Rect().SetLocalEulerAngles({0, 0, 0});
+        runner.Frame();
+    }
+    // An empty window (minimised) draws nothing and does not fault.
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, fonts);
+    EXPECT_TRUE(renderer.Draw(engine.BuildDrawList(), Letterbox(engine.CanvasSize(), 0, 0, 0, 0),
+                              engine.ClearColor(), false));
+}
+
+}  // namespace
+}  // namespace sevenfold
