@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -48,9 +49,31 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL would fall back to drawing off screen, where nobody sees the game; only a choice
+    // made on purpose (SDL_VIDEODRIVER) may do that.
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        Log::Error(
+            "Window: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "run the game in a desktop session, or under Xvfb");
+        return nullptr;
+    }
+    if (!driverChosen && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        // Only X is there: SDL then need not try Wayland, which complains on its own.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: no display to open a window on (") + SDL_GetError() +
-                   "); set DISPLAY or run under a desktop session");
+                   "); run the game in a desktop session, or under Xvfb");
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("Window: no display to open a window on (" +
+                   std::string(std::getenv("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY") +
+                   " cannot be reached); run the game in a desktop session, or under Xvfb");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     int width = settings.width;

@@ -4,21 +4,22 @@
 
 #include "app/cli/ScriptOptions.hpp"
 #include "app/cli/ScriptRunner.hpp"
+#include "app/window/WindowMode.hpp"
 
 namespace sevenfold {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: sevenfold COMMAND [ARGS]\n"
+    "usage: sevenfold [OPTIONS]     play in a window (sevenfold --help-window)\n"
+    "       sevenfold COMMAND [ARGS]\n"
     "commands:\n"
     "  script   play the game screen headless from a script (sevenfold script --help)\n";
 
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> args) {
-    if (args.empty()) {
-        std::cerr << kUsage;
-        return 1;
+    if (args.empty() || (args.front().starts_with("--") && args.front() != "--help")) {
+        return RunWindowMode(args);
     }
     const std::string_view command = args.front();
     if (command == "-h" || command == "--help" || command == "help") {

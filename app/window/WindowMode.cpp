@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/backends/ContentLocation.hpp"
 #include "app/backends/DesktopApp.hpp"
 #include "app/backends/DrawListRenderer.hpp"
 #include "app/backends/FontLibrary.hpp"
@@ -17,7 +18,6 @@
 #include "app/backends/SdlInput.hpp"
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
-#include "app/window/DemoScreen.hpp"
 #include "app/window/FrameLog.hpp"
 #include "app/window/GameClips.hpp"
 #include "app/window/WindowOptions.hpp"
@@ -28,6 +28,8 @@
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
 #include "platform/Services.hpp"
+#include "shell/GameContent.hpp"
+#include "shell/GameScreen.hpp"
 
 namespace sevenfold {
 namespace {
@@ -217,16 +219,16 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     const WindowOptions& options = parsed.options;
 
-    SqliteStore store(options.store.value_or(SqliteStore::DefaultPath()));
-    const std::uint64_t seed = options.seed.value_or(RND::FreshSeed());
-    RND::Seed(seed);
-    Log::Info("sevenfold: store " + store.Path().string() + ", seed " + std::to_string(seed));
-
+    // The window first: without a display nothing else is worth starting.
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Open({"Sevenfold", options.width, options.height});
     if (!window) {
         return 1;
     }
+    SqliteStore store(options.store.value_or(SqliteStore::DefaultPath()));
+    const std::uint64_t seed = options.seed.value_or(RND::FreshSeed());
+    RND::Seed(seed);
+    Log::Info("sevenfold: store " + store.Path().string() + ", seed " + std::to_string(seed));
     OpenAlAudioDevice* openAl = nullptr;
     std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
     DesktopApp app;
@@ -234,14 +236,19 @@ int RunWindowMode(std::span<const std::string_view> args) {
     FontLibrary fonts;
     DrawListRenderer renderer(window->Renderer(), fonts);
 
+    Resources::SetContentRoot(FindContentRoot());
     EffectTemplates::Register();
-    LoadGameClips(*audio, {"Classic"});
+    // Broken content is reported naming its files; the games that read cleanly are played.
+    const GameContent content = GameContent::Load();
+    LoadGameClips(*audio, content.GameIds());
 
     int result = 0;
     {
         Engine engine;
-        engine.RegisterScreen("Game", BuildDemoScreen);
-        engine.LoadScreen("Game");
+        engine.RegisterScreen(std::string(GameScreen::kName), [&content](Screen& screen) {
+            GameScreen::Build(screen, content.presets);
+        });
+        engine.LoadScreen(GameScreen::kName);
         result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
     }
     Resources::Clear();

@@ -26,7 +26,7 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args) {
     WindowOptions& options = parsed.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "-h" || arg == "--help") {
+        if (arg == "-h" || arg == "--help" || arg == "--help-window") {
             options.help = true;
             return parsed;
         }

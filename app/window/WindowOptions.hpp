@@ -44,7 +44,7 @@ inline constexpr std::string_view kWindowUsage =
     "  --frame-log PATH   write each frame's update and draw time (milliseconds)\n";
 
 // Parses the arguments of the window mode (everything after the program's name). Options may
-// also be written --name=value.
+// also be written --name=value; -h, --help and --help-window ask for the usage.
 ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args);
 
 }  // namespace sevenfold

@@ -1,0 +1,245 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/backends/Letterbox.hpp"
+#include "app/backends/SqliteStore.hpp"
+#include "board/BoardConfig.hpp"
+#include "board/GameState.hpp"
+#include "common/ChildProcess.hpp"
+#include "common/TempDir.hpp"
+#include "common/VirtualDisplay.hpp"
+#include "shell/GameScreenLayout.hpp"
+
+namespace sevenfold {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ChildProcess;
+
+constexpr Float2 kCanvas{1080, 1920};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The real program in a window on an X server of the test's own, played with real X pointer
+// events.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(display.Ready()) << ReadFile(dir / "xvfb.log"); }
+
+    std::vector<std::string> Env() const {
+        // Windowed sanitizer runs: the X and D-Bus libraries leak on purpose.
+        return {"DISPLAY=" + display.Name(), "ASAN_OPTIONS=detect_leaks=0", "WAYLAND_DISPLAY",
+                "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
+    }
+    static std::string Program() { return std::string(SEVENFOLD_BIN_DIR) + "/sevenfold"; }
+    std::string Store() const { return (dir / "store.sqlite3").string(); }
+
+    // Runs xdotool on the test's display; answers what it printed.
+    std::string Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto out = dir / "xdotool.out";
+        std::filesystem::remove(out);
+        EXPECT_EQ(ChildProcess::Run(argv, Env(), out, 20s), 0) << ReadFile(out);
+        return ReadFile(out);
+    }
+
+    struct Window {
+        std::string id;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    Window FindWindow() {
+        Window window;
+        std::istringstream ids(Xdotool({"search", "--sync", "--name", "^Sevenfold$"}));
+        ids >> window.id;
+        std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", window.id}));
+        for (std::string line; std::getline(shell, line);) {
+            const auto equals = line.find('=');
+            if (equals == std::string::npos) {
+                continue;
+            }
+            const std::string key = line.substr(0, equals);
+            const int value = std::stoi(line.substr(equals + 1));
+            if (key == "X") {
+                window.x = value;
+            } else if (key == "Y") {
+                window.y = value;
+            } else if (key == "WIDTH") {
+                window.width = value;
+            } else if (key == "HEIGHT") {
+                window.height = value;
+            }
+        }
+        return window;
+    }
+
+    // A canvas point as a point of the X screen.
+    static std::pair<std::string, std::string> ScreenPoint(const Window& w, Float2 canvas) {
+        const Letterbox box(kCanvas, w.width, w.height, w.width, w.height);
+        const Float2 pixel = box.ToPixels(canvas);
+        return {std::to_string(w.x + static_cast<int>(pixel.x)),
+                std::to_string(w.y + static_cast<int>(pixel.y))};
+    }
+
+    // Presses at `from`, moves to `to` in steps a frame apart, lets go.
+    void Drag(const Window& window, Float2 from, Float2 to) {
+        std::vector<std::string> args;
+        auto [fx, fy] = ScreenPoint(window, from);
+        args = {"mousemove", fx, fy, "sleep", "0.1", "mousedown", "1"};
+        constexpr int kSteps = 20;
+        for (int i = 1; i <= kSteps; ++i) {
+            auto [x, y] =
+                ScreenPoint(window, from + (to - from) * (static_cast<float>(i) / kSteps));
+            args.insert(args.end(), {"sleep", "0.02", "mousemove", x, y});
+        }
+        args.insert(args.end(), {"sleep", "0.1", "mouseup", "1"});
+        Xdotool(args);
+    }
+
+    std::shared_ptr<GameState> SavedGame() {
+        SqliteStore store(Store());
+        return GameState::FromJson(store.GetString("Classic"), "saved game");
+    }
+
+    test::TempDir dir;
+    test::VirtualDisplay display{dir.Path()};
+};
+
+TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
+    ChildProcess game({Program(), "--store", Store(), "--seed", "1"}, Env(), dir / "game.log");
+    ASSERT_TRUE(game.Started());
+    const Window window = FindWindow();
+    ASSERT_GT(window.width, 0);
+    ASSERT_GT(window.height, window.width) << "a portrait window";
+
+    // Drop the piece so that it is held over the middle of the board.
+    const BoardConfig config;
+    const Float2 board = GameScreenLayout::BoardAreaCenter();
+    Drag(window, GameScreenLayout::kPieceRestPosition, board - Float2{0, config.verticalOffset});
+    std::this_thread::sleep_for(1s);
+
+    // Any size, however small or odd, is drawn without a fault.
+    for (const char* size : {"1 1", "40 700", "900 120", "3 3", "600 900"}) {
+        std::istringstream wh(size);
+        std::string w;
+        std::string h;
+        wh >> w >> h;
+        Xdotool({"windowsize", window.id, w, h});
+        std::this_thread::sleep_for(150ms);
+        ASSERT_TRUE(game.Running()) << size << "\n" << ReadFile(dir / "game.log");
+    }
+    // Closing quits cleanly (SDL turns the termination signal into a quit request).
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(10s), 0) << ReadFile(dir / "game.log");
+
+    const auto saved = SavedGame();
+    ASSERT_NE(saved, nullptr) << ReadFile(dir / "game.log");
+    std::vector<Int2> bricks;
+    const int rows = 5;
+    for (int i = 0; i < static_cast<int>(saved->GetField().size()); ++i) {
+        if (saved->GetField()[i] != 0) {
+            bricks.push_back({i / rows, i % rows});
+        }
+    }
+    ASSERT_GE(bricks.size(), 1u) << "the dropped bricks";
+    ASSERT_LE(bricks.size(), 2u);
+    EXPECT_FALSE(saved->GetNextBricks().empty()) << "a new piece was dealt";
+
+    // The same store shows the board with the bricks.
+    const auto shot = dir / "shot.png";
+    ASSERT_EQ(ChildProcess::Run({Program(), "--store", Store(), "--seed", "1", "--screenshot",
+                                 shot.string(), "--frames", "10", "--size", "450x800"},
+                                Env(), dir / "shot.log"),
+              0)
+        << ReadFile(dir / "shot.log");
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(image->w, 450);
+    ASSERT_EQ(image->h, 800);
+    auto pixel = [&](Float2 canvas) {
+        const Letterbox box(kCanvas, image->w, image->h, image->w, image->h);
+        const Float2 p = box.ToPixels(canvas);
+        const auto* row =
+            static_cast<const Uint8*>(image->pixels) + static_cast<int>(p.y) * image->pitch;
+        const Uint8* c = row + static_cast<int>(p.x) * 4;
+        return (c[0] << 16) | (c[1] << 8) | c[2];
+    };
+    std::set<int> colours;
+    for (float x = 20; x < kCanvas.x; x += 40) {
+        for (float y = 20; y < kCanvas.y; y += 40) {
+            colours.insert(pixel({x, y}));
+        }
+    }
+    EXPECT_GT(colours.size(), 8u) << "not one flat colour";
+    // A cell holding a brick looks unlike an empty cell.
+    const Float2 origin = board - Float2{2.5f, 2.5f} * config.cellSize;
+    auto cellCentre = [&](Int2 cell) {
+        return origin + Float2{cell.x + 0.5f, cell.y + 0.5f} * config.cellSize;
+    };
+    Int2 empty{0, 0};
+    while (std::find(bricks.begin(), bricks.end(), empty) != bricks.end()) {
+        ++empty.x;
+    }
+    // Beside the digit: the brick's body colour.
+    const Float2 side{config.cellSize * 0.35f, 0};
+    EXPECT_NE(pixel(cellCentre(bricks[0]) + side), pixel(cellCentre(empty) + side));
+    SDL_FreeSurface(image);
+}
+
+TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndStops) {
+    const auto log = dir / "nodisplay.log";
+    const auto status = ChildProcess::Run(
+        {Program(), "--store", Store(), "--frames", "5"},
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"}, log);
+    EXPECT_EQ(status, 1);
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("Window: no display"), std::string::npos) << text;
+}
+
+TEST_F(WindowTest, AStoreThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
+    // A folder that cannot be made (a file stands in its place), for every user, root too.
+    const auto blocker = dir / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    const auto log = dir / "locked.log";
+    const auto status = ChildProcess::Run(
+        {Program(), "--store", (blocker / "store.sqlite3").string(), "--frames", "20"}, Env(), log);
+    const std::string text = ReadFile(log);
+    EXPECT_EQ(status, 0) << text;
+    std::size_t errors = 0;
+    for (std::size_t at = text.find("error:"); at != std::string::npos;
+         at = text.find("error:", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << text;
+    EXPECT_NE(text.find("not-a-folder"), std::string::npos) << text;
+}
+
+TEST_F(WindowTest, UnusableArgumentsAreRefusedWithTheUsage) {
+    const auto log = dir / "args.log";
+    EXPECT_EQ(ChildProcess::Run({Program(), "--frames", "many"}, Env(), log), 2);
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("--frames needs a whole number"), std::string::npos) << text;
+    EXPECT_NE(text.find("usage: sevenfold"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sevenfold
