@@ -50,6 +50,13 @@ float Restart(Float2 p) {
     return std::min(arc, head);
 }
 
+// A quarter turn: an arrow bending round three quarters of a circle.
+float TurnArrow(Float2 p) {
+    const float arc = Arc(sdf::Rotate(p, 135), 135, 0.5f, 0.1f);
+    const float head = Polygon(p, {{0.5f, 0.26f}, {0.24f, -0.06f}, {0.76f, -0.06f}});
+    return std::min(arc, head);
+}
+
 float Close(Float2 p) {
     return Cross(p, {0, 0}, 0.5f, 0.12f);
 }
@@ -138,6 +145,7 @@ void BoosterClearBrickAd(PictureCanvas& c) {
 
 void AddIconPictures(PictureBook& book) {
     book.insert(book.end(), {
+                                {"Rotate", Icon(TurnArrow)},
                                 {"Icons/SoundOn", Icon(SoundOn)},
                                 {"Icons/SoundOff", Icon(SoundOff)},
                                 {"Icons/Pause", Icon(Pause)},

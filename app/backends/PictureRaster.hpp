@@ -41,8 +41,9 @@ struct DrawnPicture {
 //   "Backgrounds/Night", "Backgrounds/Ocean", "Backgrounds/Orchard", "Backgrounds/Candy",
 //   "Backgrounds/Cave", "Backgrounds/Slate";
 // - icons: "Icons/" followed by "SoundOn", "SoundOff", "Pause", "Play", "Restart", "Close",
-//   "Plus", "Check", "Lock", "Hammer", "Trophy", "Palette" or "Video"; and the boosters'
-//   "BoosterClearBrick" and "BoosterClearBrickAd".
+//   "Plus", "Check", "Lock", "Hammer", "Trophy", "Palette" or "Video"; "Rotate" (the sign
+//   that the piece turns when tapped); and the boosters' "BoosterClearBrick" and
+//   "BoosterClearBrickAd".
 // Pictures meant to be square (all but bodies and backgrounds) are drawn into the centred
 // square of a non-square area, so they keep their proportions.
 //

@@ -13,10 +13,11 @@
 
 namespace sevenfold {
 
-void FrameLog::Add(double seconds, double updateMs, double drawMs, bool pressed, bool moving) {
+void FrameLog::Add(double seconds, double updateMs, double drawMs, bool pressed, bool moving,
+                   bool drawn) {
     char line[96];
-    std::snprintf(line, sizeof line, "%.4f %.3f %.3f %d %d\n", seconds, updateMs, drawMs,
-                  pressed ? 1 : 0, moving ? 1 : 0);
+    std::snprintf(line, sizeof line, "%.4f %.3f %.3f %d %d %d\n", seconds, updateMs, drawMs,
+                  pressed ? 1 : 0, moving ? 1 : 0, drawn ? 1 : 0);
     lines_ += line;
 }
 

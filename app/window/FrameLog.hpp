@@ -6,16 +6,17 @@
 namespace sevenfold {
 
 // Timings of the real program for scripts/measure, kept in memory and written at exit:
-//   one line a frame: "<seconds since start> <update ms> <draw ms> <pressed 0|1> <moving 0|1>"
-//   (update: input and the engine's frame; draw: building the list and drawing it; pressed: a
-//   pointer is held down; moving: the engine had work in the next frame);
+//   one line a turn of the frame loop: "<seconds since start> <update ms> <draw ms>
+//   <pressed 0|1> <moving 0|1> <drawn 0|1>" (update: the engine's frame with its input; draw:
+//   building the draw list, drawing what changed and presenting; pressed: a pointer is held
+//   down; moving: the engine has work in the next frame; drawn: the frame was presented);
 //   then "# first-frame <milliseconds from the process's start to the first presented frame>"
 //   and "# peak-rss <megabytes of resident memory at the peak>".
 class FrameLog {
 public:
     explicit FrameLog(std::filesystem::path path) : path_(std::move(path)) {}
 
-    void Add(double seconds, double updateMs, double drawMs, bool pressed, bool moving);
+    void Add(double seconds, double updateMs, double drawMs, bool pressed, bool moving, bool drawn);
     void FirstFramePresented();
     // Writes the file; false with a log line when it cannot be written.
     bool Write() const;

@@ -144,7 +144,7 @@ private:
         const bool moving = engine_.SecondsUntilWork() <= 0;
         if (log_) {
             log_->Add(Seconds(frameStart - start_), Seconds(updated - frameStart) * 1000,
-                      Seconds(drawn - updated) * 1000, engine_.IsPointerPressed(0), moving);
+                      Seconds(drawn - updated) * 1000, engine_.IsPointerPressed(0), moving, draw);
         }
         // A frame that changed nothing, with no work due and no input: sleep until there is.
         idle_ = !draw && !gotInput && !moving && !options_.frames;

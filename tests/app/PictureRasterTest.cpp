@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "platform/Json.hpp"
 
 namespace sevenfold {
 namespace {
@@ -104,6 +110,40 @@ TEST(PictureRasterTest, EverySetOfNumberPicturesHasSevenDistinctOutlines) {
             shapes.push_back(drawn->body);
         }
         ExpectDistinct(set, shapes);
+    }
+}
+
+// Every picture a content file names (themes, boosters, the mute toggle) is one the game draws.
+TEST(PictureRasterTest, EveryPictureTheContentNamesIsDrawn) {
+    const std::set<std::string> pictureKeys = {"backgroundSprite", "diceSprite", "sprites", "Icon",
+                                               "sprite"};
+    std::set<std::string> named;
+    std::function<void(const json::Json&, const std::string&)> walk = [&](const json::Json& value,
+                                                                          const std::string& key) {
+        if (value.is_object()) {
+            for (const auto& [k, v] : value.items()) {
+                walk(v, k);
+            }
+        } else if (value.is_array()) {
+            for (const auto& v : value) {
+                walk(v, key);
+            }
+        } else if (value.is_string() && pictureKeys.contains(key)) {
+            named.insert(value.get<std::string>());
+        }
+    };
+    const std::filesystem::path content = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            walk(json::Parse(text.str(), entry.path().string()).value_or(json::Json()), "");
+        }
+    }
+    EXPECT_GT(named.size(), 20u);
+    for (const std::string& name : named) {
+        EXPECT_TRUE(PictureRaster::IsKnown(name)) << name;
     }
 }
 

@@ -148,6 +148,9 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
     // Closing quits cleanly (SDL turns the termination signal into a quit request).
     game.Signal(SIGTERM);
     ASSERT_EQ(game.Wait(10s), 0) << ReadFile(dir / "game.log");
+    // Every picture the screen names is one the game draws.
+    EXPECT_EQ(ReadFile(dir / "game.log").find("no picture named"), std::string::npos)
+        << ReadFile(dir / "game.log");
 
     const auto saved = SavedGame();
     ASSERT_NE(saved, nullptr) << ReadFile(dir / "game.log");
