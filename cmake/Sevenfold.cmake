@@ -30,3 +30,15 @@ function(sevenfold_executable name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${arg_DEPS})
 endfunction()
+
+# Test files all include GoogleTest and most the JSON library: parsed once instead of once per
+# file, they no longer dominate the build.
+# g++ 12 stops treating the precompiled library headers as system headers, so its false
+# positives inside libstdc++'s string copies (known g++ 12 faults) surface: off for such targets.
+function(sevenfold_precompile name)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                           -Wno-stringop-overread -Wno-restrict)
+  endif()
+endfunction()
