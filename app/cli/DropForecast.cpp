@@ -1,0 +1,142 @@
+#include "app/cli/DropForecast.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdlib>
+#include <numeric>
+
+namespace sevenfold {
+namespace {
+
+constexpr std::array<Int2, 4> kOrthogonal = {Int2{0, 1}, Int2{0, -1}, Int2{-1, 0}, Int2{1, 0}};
+
+}  // namespace
+
+DropForecast::DropForecast(Int2 size, int bricksToMerge)
+    : size_(size), bricksToMerge_(bricksToMerge) {
+    assert(size.x >= 1 && size.y >= 1 && bricksToMerge >= 2);
+    const auto cellCount = static_cast<std::size_t>(size.x * size.y);
+    cells_.resize(cellCount);
+    owner_.resize(cellCount);
+    seen_.resize(cellCount);
+    area_.reserve(cellCount);
+}
+
+Int2 DropForecast::PairOffset(int turns) {
+    static constexpr std::array<Int2, 4> kOffsets = {Int2{1, 0}, Int2{0, -1}, Int2{-1, 0},
+                                                     Int2{0, 1}};
+    assert(turns >= 0 && turns < 4);
+    return kOffsets[static_cast<std::size_t>(turns) % 4];
+}
+
+bool DropForecast::TouchesEqual(std::span<const int> cells, Int2 cell, int number) const {
+    for (const Int2 step : kOrthogonal) {
+        const Int2 next = cell + step;
+        if (IsOnBoard(next) && cells[static_cast<std::size_t>(Index(next))] == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
+                                             std::span<const Brick> bricks) {
+    assert(board.size() == cells_.size());
+    Outcome outcome;
+    // A brick with no equal neighbour, the other placed bricks counted, cannot start a merge;
+    // most candidate drops end here without copying the board.
+    bool anyMerge = false;
+    for (const Brick& brick : bricks) {
+        bool touches = TouchesEqual(board, brick.cell, brick.number);
+        for (const Brick& other : bricks) {
+            const Int2 d = other.cell - brick.cell;
+            touches =
+                touches || (other.number == brick.number && std::abs(d.x) + std::abs(d.y) == 1);
+        }
+        anyMerge = anyMerge || touches;
+    }
+    if (!anyMerge) {
+        return outcome;
+    }
+
+    std::copy(board.begin(), board.end(), cells_.begin());
+    std::fill(owner_.begin(), owner_.end(), 0);
+    std::vector<std::size_t> order(bricks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return bricks[a].number < bricks[b].number;
+    });
+    placed_.clear();
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        const auto at = static_cast<std::size_t>(Index(bricks[i].cell));
+        assert(IsOnBoard(bricks[i].cell) && cells_[at] == 0);
+        cells_[at] = bricks[i].number;
+        owner_[at] = static_cast<int>(i) + 1;
+        placed_.push_back(bricks[i].cell);
+    }
+    for (const std::size_t i : order) {
+        Cascade(i, outcome);
+    }
+    return outcome;
+}
+
+std::size_t DropForecast::Group(Int2 start) {
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    const int number = cells_[static_cast<std::size_t>(Index(start))];
+    area_.clear();
+    area_.push_back(start);
+    seen_[static_cast<std::size_t>(Index(start))] = stamp_;
+    for (std::size_t next = 0; next < area_.size(); ++next) {
+        for (const Int2 step : kOrthogonal) {
+            const Int2 cell = area_[next] + step;
+            if (!IsOnBoard(cell)) {
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(Index(cell));
+            if (seen_[at] != stamp_ && cells_[at] == number) {
+                seen_[at] = stamp_;
+                area_.push_back(cell);
+            }
+        }
+    }
+    return area_.size();
+}
+
+void DropForecast::Cascade(std::size_t brick, Outcome& outcome) {
+    const Int2 cell = placed_[brick];
+    const auto at = static_cast<std::size_t>(Index(cell));
+    if (owner_[at] != static_cast<int>(brick) + 1) {
+        return;
+    }
+    while (Group(cell) >= static_cast<std::size_t>(bricksToMerge_)) {
+        for (std::size_t i = 1; i < area_.size(); ++i) {
+            const auto other = static_cast<std::size_t>(Index(area_[i]));
+            cells_[other] = 0;
+            owner_[other] = 0;
+        }
+        const int result = cells_[at] + 1;
+        ++outcome.merges;
+        outcome.score += result;
+        outcome.highest = std::max(outcome.highest, result);
+        if (result <= kMaxNumber) {
+            cells_[at] = result;
+            continue;
+        }
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Int2 blast = cell + Int2{dx, dy};
+                if (IsOnBoard(blast)) {
+                    cells_[static_cast<std::size_t>(Index(blast))] = 0;
+                    owner_[static_cast<std::size_t>(Index(blast))] = 0;
+                }
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace sevenfold
