@@ -1,5 +1,6 @@
 #include "board/BaseGameController.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -97,6 +98,10 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
             return false;
         }
         const Float3 p = brick->Rect().WorldPosition();
+        // A piece shown at no real place lands nowhere: NaN or infinity has no cell.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return false;
+        }
         min.x = std::min(min.x, p.x);
         min.y = std::min(min.y, p.y);
     }
@@ -107,6 +112,11 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
         coords[i] = origin + Int2{RoundHalfToEven((p.x - min.x) / w.x),
                                   RoundHalfToEven((p.y - min.y) / w.y)};
         if (!IsOnBoard(coords[i]) || BrickAt(coords[i]) != nullptr) {
+            return false;
+        }
+        // Two bricks of one piece never share a cell (a piece squeezed smaller than a cell).
+        if (std::find(coords.begin(), coords.begin() + static_cast<std::ptrdiff_t>(i), coords[i]) !=
+            coords.begin() + static_cast<std::ptrdiff_t>(i)) {
             return false;
         }
     }

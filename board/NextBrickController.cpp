@@ -53,7 +53,12 @@ void NextBrickController::OnBeginDrag(const PointerEvent& event) {
         return;
     }
     isRotating = false;
-    targetPosition = ScreenPointToAnchoredPosition(event.position);
+    // An empty piece has no brick to hold at the pointer: its hold point stays where it is (the
+    // rest place), so a piece dealt while this drag goes on appears in reach instead of at the
+    // near-infinite point the empty hold would give.
+    if (!bricks.empty()) {
+        targetPosition = ScreenPointToAnchoredPosition(event.position);
+    }
     StartOffsetTween(cachedPosition - targetPosition, offset);
     StartRoutine(MoveHelper::DoLocalScale(Rect(), {1, 1, 1}));
 }
