@@ -87,6 +87,9 @@ void GameController_Merged::OnDestroy() {
 
 void GameController_Merged::StartGame() {
     if (LoadGame()) {
+        // A save written just before its game-over test (the app ended between the two writes)
+        // resumes with no move left: it is lost now rather than never.
+        CheckGameOver();
         return;
     }
     gameState->SetScore(0);
