@@ -10,8 +10,6 @@
 namespace sevenfold {
 namespace {
 
-// Pointer moves of a drag toward the board, one frame each, as a finger would.
-constexpr int kDragFrames = 8;
 // How close the first brick must come to the cell's centre, in UI units.
 constexpr float kAimTolerance = 1.0f;
 // A drag first moves this far up: well past the drag threshold, so the piece lifts off.
@@ -44,7 +42,12 @@ std::string Describe(Float2 point) {
 }  // namespace
 
 GameSelector* ScriptPlayer::Selector() const {
-    return runner_.GetEngine().FindComponent<GameSelector>();
+    // Asked many times per frame while a drop settles: found again only once a reload has
+    // replaced the screen.
+    if (!selector_) {
+        selector_ = runner_.GetEngine().FindComponent<GameSelector>();
+    }
+    return selector_.Get();
 }
 
 std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::string& output) {
@@ -115,7 +118,7 @@ std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {
         if (miss.Length() <= kAimTolerance) {
             break;
         }
-        runner_.DragTo(runner_.PointerPosition() + miss, attempt == 0 ? kDragFrames : 1);
+        runner_.DragTo(runner_.PointerPosition() + miss, attempt == 0 ? dragFrames_ : 1);
     }
     runner_.Release();
     return Settle();

@@ -5,6 +5,7 @@
 
 #include "app/cli/ScriptCommand.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/WeakRef.hpp"
 
 namespace sevenfold {
 
@@ -19,7 +20,14 @@ public:
     // whose time stands still.
     static constexpr float kSettleSeconds = 60;
 
+    // Pointer moves of a drop's drag toward the board, one frame each, as a finger would.
+    static constexpr int kDragFrames = 8;
+
     explicit ScriptPlayer(HeadlessRunner& runner) : runner_(runner) {}
+
+    // How many frames a drop's drag takes (at least 1); kDragFrames unless set. A bot that
+    // plays many games moves in one.
+    void SetDragFrames(int frames) { dragFrames_ = frames < 1 ? 1 : frames; }
 
     // Runs one command. State lines are appended to `output`. Gives the reason when the command
     // could not be carried out (no game on screen, a piece that cannot be picked up, a board
@@ -44,6 +52,8 @@ private:
     Float2 FirstBrickCentre() const;
 
     HeadlessRunner& runner_;
+    int dragFrames_ = kDragFrames;
+    mutable WeakRef<GameSelector> selector_;
 };
 
 }  // namespace sevenfold

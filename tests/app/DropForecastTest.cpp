@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/cli/AutoplayPolicy.hpp"
+#include "app/cli/BoardNumbers.hpp"
+#include "common/GameScreenFixture.hpp"
+#include "platform/RND.hpp"
 
 namespace sevenfold {
 namespace {
@@ -72,6 +78,47 @@ TEST(DropForecast, FollowsTheMergeRulesOnTheNumbers) {
                               c.bricksToMerge);
         EXPECT_EQ(forecast.Forecast(board, c.bricks), c.expected);
     }
+}
+
+class DropForecastOnTheGame : public testing::GameScreenFixture {};
+
+// The bot chooses by the forecast, so it must agree with the real game: every single brick's
+// drop scores exactly what was forecast, and a pair only differs when its two cascades meet.
+TEST_F(DropForecastOnTheGame, ForetellsWhatTheGameScores) {
+    RND::Seed(5);
+    runner.SetFrameSeconds(0.25f);
+    player.SetDragFrames(1);
+    LoadShipped();
+    AutoplayPolicy policy(AutoplayPolicy::Kind::Greedy, {5, 5}, 3);
+    DropForecast forecast({5, 5}, 3);
+    int singles = 0, pairs = 0, singleMisses = 0, pairMisses = 0, merging = 0;
+    for (int move = 0; move < 600; ++move) {
+        GameController_Merged& game = *Selector().CurrentGame();
+        if (game.State()->IsGameOver()) {
+            runner.GetEngine().ReloadScreen();
+            runner.Frame();
+            continue;
+        }
+        const std::vector<int> cells = BoardNumbers(game);
+        const std::vector<int> piece = PieceNumbers(*Selector().CurrentPiece());
+        const auto drop = policy.Choose(cells, piece);
+        ASSERT_TRUE(drop);
+        std::vector<DropForecast::Brick> bricks = {{drop->cell, piece[0]}};
+        if (piece.size() == 2) {
+            bricks.push_back({drop->cell + DropForecast::PairOffset(drop->turns), piece[1]});
+        }
+        const int expected = forecast.Forecast(cells, bricks).score;
+        const int before = game.State()->Score();
+        ASSERT_EQ(Drop(drop->cell, drop->turns), std::nullopt);
+        const bool agrees = Selector().CurrentGame()->State()->Score() - before == expected;
+        (piece.size() == 1 ? singles : pairs) += 1;
+        (piece.size() == 1 ? singleMisses : pairMisses) += agrees ? 0 : 1;
+        merging += expected > 0 ? 1 : 0;
+    }
+    EXPECT_GT(merging, 100);
+    EXPECT_GT(singles, 100);
+    EXPECT_EQ(singleMisses, 0);
+    EXPECT_LE(pairMisses * 100, pairs) << pairMisses << " of " << pairs << " pairs";
 }
 
 }  // namespace
