@@ -22,7 +22,6 @@ void BM_GreedyChoosePairOnClassic(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(policy.Choose(kMidGame, piece));
     }
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GreedyChoosePairOnClassic);
 
@@ -33,7 +32,6 @@ void BM_ForecastCascade(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(forecast.Forecast(kMidGame, bricks));
     }
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ForecastCascade);
 
