@@ -233,6 +233,8 @@ int RunWindowMode(std::span<const std::string_view> args) {
     std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
     DesktopApp app;
     InstalledServices services(store, *audio, app);
+    // The screen stays on while the game runs, as on a phone.
+    app.SetKeepScreenOn(true);
     FontLibrary fonts;
     DrawListRenderer renderer(window->Renderer(), fonts);
 
