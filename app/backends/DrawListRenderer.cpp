@@ -123,6 +123,7 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
                             bool everything) {
     std::vector<Quad> quads;
     quads.reserve(list.Items().size());
+    recentNow_.clear();
     if (!box.IsEmpty()) {
         for (const DrawItem& item : list.Items()) {
             if (item.color.a <= 0.0f) {
@@ -150,6 +151,7 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const SDL_Rect window{0, 0, width, height};
+    recent_.swap(recentNow_);
     const bool sameScene = lastBox_ == box && lastClear_ == clearColor;
     SDL_Rect damage = Damage(quads);
     if (everything || !sameScene) {
@@ -245,11 +247,13 @@ std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawIt
         return std::nullopt;
     }
     PictureTexture picture;  // none: a plain colour
-    if (image.Style() == ImageStyle::Rounded) {
-        const float radius = image.CornerRadius() * box.Scale() * WorldScale(item).x;
-        picture = pictures_.GetRounded(width, height, radius, item.color);
-    } else if (!image.Picture().empty()) {
-        picture = pictures_.Get(image.Picture(), width, height, item.color);
+    if (image.Style() == ImageStyle::Rounded || !image.Picture().empty()) {
+        PictureRequest wanted{image.Style() == ImageStyle::Rounded ? "" : image.Picture(), width,
+                              height, 0, item.color};
+        if (wanted.name.empty()) {
+            wanted.radius = image.CornerRadius() * box.Scale() * WorldScale(item).x;
+        }
+        picture = Picture(*item.graphic, wanted);
     }
     quad.texture = picture.texture;
     quad.content = picture.texture != nullptr ? kPictureTag | picture.id : 0;
@@ -343,6 +347,26 @@ std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutText(const DrawIte
     quad.content = kTextTag | drawn->id;
     quad.color = {255, 255, 255, ToByte(item.color.a)};
     return quad;
+}
+
+PictureTexture DrawListRenderer::Picture(const Graphic& graphic, const PictureRequest& wanted) {
+    if (const auto exact = pictures_.Find(wanted)) {
+        recentNow_[&graphic] = {wanted, wanted};
+        return *exact;
+    }
+    // While an item changes size from frame to frame (a scale animation), the texture of its
+    // last frame is stretched to the new size; the exact one is drawn once the size holds.
+    const auto recent = recent_.find(&graphic);
+    if (recent != recent_.end() && recent->second.asked.SameLook(wanted) &&
+        (recent->second.asked.width != wanted.width ||
+         recent->second.asked.height != wanted.height)) {
+        if (const auto stretched = pictures_.Find(recent->second.drawn)) {
+            recentNow_[&graphic] = {wanted, recent->second.drawn};
+            return *stretched;
+        }
+    }
+    recentNow_[&graphic] = {wanted, wanted};
+    return pictures_.Get(wanted);
 }
 
 void DrawListRenderer::Copy(const Quad& quad) {

@@ -34,7 +34,9 @@ class Text;
 //   copied pixel for pixel onto whole pixels (fast, and sharp), a turned or sheared one is
 //   drawn as a textured quad (SDL_RenderGeometry), so the turning piece turns smoothly;
 // - images: a plain colour, a named code-drawn picture (PictureRaster) drawn at its on-screen
-//   pixel size, or a rounded rectangle of the image's corner radius. Code-drawn pictures are
+//   pixel size (while it changes size in an animation, its last picture is stretched, and the
+//   exact one drawn when the size holds), or a rounded rectangle of the image's corner
+//   radius. Code-drawn pictures are
 //   drawn for the exact area, so the Simple and Sliced styles look alike: bodies fill the
 //   area with their corners kept and square pictures keep their proportions;
 // - texts: one line in the label's font size and alignment, vertically centred; a text too
@@ -75,6 +77,11 @@ private:
         SDL_Rect bounds{};
         std::uint64_t fingerprint = 0;
     };
+    // The picture an item asked for in the last frame, and the one drawn for it.
+    struct Recent {
+        PictureRequest asked;
+        PictureRequest drawn;
+    };
     struct Seen {
         std::uint64_t fingerprint = 0;
         const Graphic* predecessor = nullptr;
@@ -83,6 +90,7 @@ private:
 
     std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
     std::optional<Quad> LayOutText(const DrawItem& item, const Text& text, const Letterbox& box);
+    PictureTexture Picture(const Graphic& graphic, const PictureRequest& wanted);
     // The area that must be drawn again: empty when nothing changed.
     SDL_Rect Damage(const std::vector<Quad>& quads);
     void Copy(const Quad& quad);
@@ -93,6 +101,8 @@ private:
     // Whether the target keeps its pixels from one frame to the next.
     bool keepsPixels_ = false;
     std::unordered_map<const Graphic*, Seen> seen_;
+    std::unordered_map<const Graphic*, Recent> recent_;
+    std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;
     ColorRgba lastClear_;
     SDL_Rect lastDrawn_{};

@@ -50,23 +50,43 @@ PictureCache::~PictureCache() {
     }
 }
 
-PictureTexture PictureCache::Get(std::string_view name, int width, int height, ColorRgba tint) {
-    std::string picture(name.empty() ? "Square" : name);
-    if (!PictureRaster::IsKnown(picture)) {
-        if (warned_.insert(picture).second) {
-            Log::Warning("Pictures: no picture named \"" + picture + "\"; drawing a rounded shape");
-        }
-        picture = "Rounded";
-    }
-    return Colour(
-        {picture, std::clamp(width, 1, kLargestSide), std::clamp(height, 1, kLargestSide), 0},
-        tint);
+bool PictureRequest::SameLook(const PictureRequest& other) const {
+    return name == other.name && TintBytes(tint) == TintBytes(other.tint);
 }
 
-PictureTexture PictureCache::GetRounded(int width, int height, float radius, ColorRgba tint) {
-    return Colour({"", std::clamp(width, 1, kLargestSide), std::clamp(height, 1, kLargestSide),
-                   static_cast<std::uint32_t>(std::lround(std::clamp(radius, 0.0f, 4096.0f) * 4))},
-                  tint);
+PictureCache::Shape PictureCache::ShapeOf(const PictureRequest& request) {
+    const int width = std::clamp(request.width, 1, kLargestSide);
+    const int height = std::clamp(request.height, 1, kLargestSide);
+    if (request.name.empty()) {
+        return {
+            "", width, height,
+            static_cast<std::uint32_t>(std::lround(std::clamp(request.radius, 0.0f, 4096.0f) * 4))};
+    }
+    if (!PictureRaster::IsKnown(request.name)) {
+        if (warned_.insert(request.name).second) {
+            Log::Warning("Pictures: no picture named \"" + request.name +
+                         "\"; drawing a rounded shape");
+        }
+        return {"Rounded", width, height, 0};
+    }
+    return {request.name, width, height, 0};
+}
+
+PictureTexture PictureCache::Get(const PictureRequest& request) {
+    return Colour(ShapeOf(request), request.tint);
+}
+
+std::optional<PictureTexture> PictureCache::Find(const PictureRequest& request) {
+    const Shape shape = ShapeOf(request);
+    auto it = textures_.find(Coloured{shape, TintBytes(request.tint)});
+    if (it == textures_.end()) {
+        return std::nullopt;
+    }
+    it->second.lastUsed = frame_;
+    if (auto raster = rasters_.find(shape); raster != rasters_.end()) {
+        raster->second.lastUsed = frame_;
+    }
+    return it->second.picture;
 }
 
 const DrawnPicture& PictureCache::Draw(const Shape& shape) {

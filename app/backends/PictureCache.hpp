@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,20 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sevenfold {
+
+// What to draw: a named picture, or (an empty name) a rectangle with corners rounded to
+// `radius` pixels; its size in pixels (each kept within 1 … kLargestSide) and its tint (the
+// tint's alpha is left to the drawing).
+struct PictureRequest {
+    std::string name;
+    int width = 1;
+    int height = 1;
+    float radius = 0;
+    ColorRgba tint;
+
+    // The same picture in the same colours, whatever its size.
+    bool SameLook(const PictureRequest& other) const;
+};
 
 // One drawable picture: already in its tint's colours (draw it with only the tint's alpha).
 struct PictureTexture {
@@ -46,11 +61,10 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The picture for an area of this many pixels (each kept within 1 … kLargestSide) in
-    // this tint (its alpha is left to the drawing).
-    PictureTexture Get(std::string_view name, int width, int height, ColorRgba tint);
-    // A rectangle of this many pixels and tint with corners rounded to this radius in pixels.
-    PictureTexture GetRounded(int width, int height, float radius, ColorRgba tint);
+    // The picture, drawn now when it is not at hand.
+    PictureTexture Get(const PictureRequest& request);
+    // The picture when it is at hand (made earlier and not yet freed), else nothing.
+    std::optional<PictureTexture> Find(const PictureRequest& request);
     void Sweep();
     std::size_t TextureCount() const { return textures_.size(); }
 
@@ -68,6 +82,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
 
