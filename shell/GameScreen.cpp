@@ -68,7 +68,7 @@ void BuildTopBar(Element& background) {
     AddText(background, "CoinsCaption", {900, captionY}, captionSize, 36, "COINS")
         .SetColor(kCaptionColor);
     Element& coinIcon = background.CreateChild("CoinIcon");
-    coinIcon.Rect().SetAnchoredPosition(FromCentre({820, valueY}));
+    coinIcon.Rect().SetAnchoredPosition(FromCentre({784, valueY}));  // clear of the number
     coinIcon.Rect().SetSizeDelta({64, 64});
     Image& coin = coinIcon.AddComponent<Image>();
     coin.SetPicture("Coin");
