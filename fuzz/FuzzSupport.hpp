@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/Json.hpp"
 #include "platform/Log.hpp"
 
 // Shared by the fuzz targets of this folder. Each target is one file with one
@@ -26,6 +29,28 @@ namespace sevenfold::fuzz {
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// Whether a parsed value is an integer that a 32-bit int holds: worked out here on its own,
+// not with the readers' helper under test.
+inline bool FitsInt(const json::Json& v) {
+    if (v.is_number_unsigned()) {
+        return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    }
+    return v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
+// A written record is one compact JSON object with exactly these keys, in this order.
+inline void CheckWrittenForm(const std::string& written, std::initializer_list<const char*> keys) {
+    const json::Json parsed = json::Json::parse(written, nullptr, false);
+    FUZZ_CHECK(parsed.is_object());
+    FUZZ_CHECK(parsed.size() == keys.size());
+    auto key = keys.begin();
+    for (const auto& [name, value] : parsed.items()) {
+        FUZZ_CHECK(name == *key++);
+    }
+    FUZZ_CHECK(json::Write(parsed) == written);
 }
 
 // Keeps the log lines of one input instead of printing them (printing every warning would

@@ -5,7 +5,6 @@
 // compact, in key order, and reads back to exactly itself.
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,23 +19,13 @@ namespace {
 using json::Json;
 
 constexpr std::string_view kWhat = "fuzzed game";
-constexpr const char* kKeys[] = {"score",      "topScore",   "field",
-                                 "nextBricks", "isGameOver", "themeId"};
-
-bool FitsInt(const Json& v) {
-    if (v.is_number_unsigned()) {
-        return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    }
-    return v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-           v.get<std::int64_t>() <= std::numeric_limits<int>::max();
-}
 
 bool IsIntArray(const Json& v) {
     if (!v.is_array()) {
         return false;
     }
     for (const Json& item : v) {
-        if (!FitsInt(item)) {
+        if (!fuzz::FitsInt(item)) {
             return false;
         }
     }
@@ -65,8 +54,8 @@ struct Expected {
                 mistypedKeys.emplace_back(key);
             }
         };
-        take("score", FitsInt, [&](const Json& v) { score = v.get<int>(); });
-        take("topScore", FitsInt, [&](const Json& v) { topScore = v.get<int>(); });
+        take("score", fuzz::FitsInt, [&](const Json& v) { score = v.get<int>(); });
+        take("topScore", fuzz::FitsInt, [&](const Json& v) { topScore = v.get<int>(); });
         take("field", IsIntArray, [&](const Json& v) { field = v.get<std::vector<int>>(); });
         take("nextBricks", IsIntArray,
              [&](const Json& v) { nextBricks = v.get<std::vector<int>>(); });
@@ -88,17 +77,6 @@ struct Expected {
                state.IsGameOver() == isGameOver && state.ThemeId() == themeId;
     }
 };
-
-void CheckWrittenForm(const std::string& written) {
-    const Json parsed = Json::parse(written, nullptr, false);
-    FUZZ_CHECK(parsed.is_object());
-    FUZZ_CHECK(parsed.size() == std::size(kKeys));
-    std::size_t i = 0;
-    for (const auto& [key, value] : parsed.items()) {
-        FUZZ_CHECK(key == kKeys[i++]);
-    }
-    FUZZ_CHECK(json::Write(parsed) == written);
-}
 
 }  // namespace
 }  // namespace sevenfold
@@ -126,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(log.Count(LogLevel::Error) == 0);
 
     const std::string written = state->ToJson();
-    CheckWrittenForm(written);
+    fuzz::CheckWrittenForm(written,
+                           {"score", "topScore", "field", "nextBricks", "isGameOver", "themeId"});
 
     fuzz::LogLines rereadLog;
     const std::shared_ptr<GameState> reread = GameState::FromJson(written, kWhat);

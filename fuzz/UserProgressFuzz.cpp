@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,17 +22,8 @@ namespace {
 
 using json::Json;
 
-constexpr const char* kKeys[] = {"coins", "purchasedItems", "purchaseInProgress", "currentGameId"};
 // Where the saved game goes when the text names no usable current game.
 constexpr std::string_view kFallbackGameId = "Classic";
-
-bool FitsInt(const Json& v) {
-    if (v.is_number_unsigned()) {
-        return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    }
-    return v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-           v.get<std::int64_t>() <= std::numeric_limits<int>::max();
-}
 
 struct Expected {
     int coins = 0;
@@ -45,7 +35,7 @@ struct Expected {
         if (!parsed.is_object()) {
             return;
         }
-        if (const auto it = parsed.find("coins"); it != parsed.end() && FitsInt(*it)) {
+        if (const auto it = parsed.find("coins"); it != parsed.end() && fuzz::FitsInt(*it)) {
             coins = it->get<int>();
         }
         if (const auto it = parsed.find("purchasedItems");
@@ -63,7 +53,7 @@ struct Expected {
                     progress.item = item->get<std::string>();
                 }
                 if (const auto value = entry.find("value");
-                    value != entry.end() && FitsInt(*value)) {
+                    value != entry.end() && fuzz::FitsInt(*value)) {
                     progress.value = value->get<int>();
                 }
                 purchaseInProgress.push_back(progress);
@@ -102,17 +92,6 @@ struct Expected {
         FUZZ_CHECK(progress.ToJson() == json::Write(object));
     }
 };
-
-void CheckWrittenForm(const std::string& written) {
-    const Json parsed = Json::parse(written, nullptr, false);
-    FUZZ_CHECK(parsed.is_object());
-    FUZZ_CHECK(parsed.size() == std::size(kKeys));
-    std::size_t i = 0;
-    for (const auto& [key, value] : parsed.items()) {
-        FUZZ_CHECK(key == kKeys[i++]);
-    }
-    FUZZ_CHECK(json::Write(parsed) == written);
-}
 
 // A fresh run: the single instance forgotten, the store installed, the log kept.
 UserProgress& LoadFrom(MemoryStore& store) {
@@ -154,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(store.GetString(gameId) == (state ? state->ToJson() : text));
 
         progress.Save();
-        CheckWrittenForm(store.GetString(StoreKeys::UserProgress));
+        fuzz::CheckWrittenForm(store.GetString(StoreKeys::UserProgress),
+                               {"coins", "purchasedItems", "purchaseInProgress", "currentGameId"});
         FUZZ_CHECK(store.GetString(StoreKeys::UserProgress) == progress.ToJson());
     }
 

@@ -11,6 +11,7 @@
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/ScriptParser.hpp"
 #include "app/cli/ScriptPlayer.hpp"
+#include "app/cli/StoreInstallation.hpp"
 #include "board/EffectTemplates.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Log.hpp"
@@ -39,15 +40,6 @@ std::optional<std::string> ReadScript(const std::string& file) {
     }
     return text.str();
 }
-
-// Installs a device service for the lifetime of the command and takes it back afterwards.
-class StoreInstallation {
-public:
-    explicit StoreInstallation(KeyValueStore& store) { Services::SetStore(&store); }
-    ~StoreInstallation() { Services::SetStore(nullptr); }
-    StoreInstallation(const StoreInstallation&) = delete;
-    StoreInstallation& operator=(const StoreInstallation&) = delete;
-};
 
 }  // namespace
 

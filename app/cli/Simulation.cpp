@@ -15,6 +15,7 @@
 #include "app/cli/ProgressBar.hpp"
 #include "app/cli/ScriptPlayer.hpp"
 #include "app/cli/SimulationReport.hpp"
+#include "app/cli/StoreInstallation.hpp"
 #include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
 #include "economy/UserProgress.hpp"
@@ -32,15 +33,6 @@ namespace sevenfold {
 namespace {
 
 constexpr std::string_view kWho = "sevenfold simulate: ";
-
-// Installs the store for the run and takes it back afterwards.
-class StoreInstallation {
-public:
-    explicit StoreInstallation(KeyValueStore& store) { Services::SetStore(&store); }
-    ~StoreInstallation() { Services::SetStore(nullptr); }
-    StoreInstallation(const StoreInstallation&) = delete;
-    StoreInstallation& operator=(const StoreInstallation&) = delete;
-};
 
 std::string GameList(const std::vector<GamePreset>& presets) {
     std::string names;
