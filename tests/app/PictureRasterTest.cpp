@@ -1,4 +1,5 @@
 #include "app/backends/PictureRaster.hpp"
+#include "common/ReadText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,10 +136,9 @@ TEST(PictureRasterTest, EveryPictureTheContentNamesIsDrawn) {
     const std::filesystem::path content = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
         if (entry.path().extension() == ".json") {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            walk(json::Parse(text.str(), entry.path().string()).value_or(json::Json()), "");
+            walk(json::Parse(test::ReadText(entry.path()), entry.path().string())
+                     .value_or(json::Json()),
+                 "");
         }
     }
     EXPECT_GT(named.size(), 20u);

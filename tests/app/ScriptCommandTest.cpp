@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/backends/SqliteStore.hpp"
+#include "common/ReadText.hpp"
 #include "common/TempDir.hpp"
 #include "platform/Json.hpp"
 
@@ -47,12 +48,7 @@ protected:
 
     std::string StorePath() const { return (dir / "store.sqlite3").string(); }
 
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& name) const { return test::ReadText(dir / name); }
 
     static std::vector<json::Json> States(const std::string& out) {
         std::vector<json::Json> states;

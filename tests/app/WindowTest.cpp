@@ -14,6 +14,7 @@
 #include "board/BoardConfig.hpp"
 #include "board/GameState.hpp"
 #include "common/ChildProcess.hpp"
+#include "common/ReadText.hpp"
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "shell/GameScreenLayout.hpp"
@@ -26,18 +27,11 @@ using test::ChildProcess;
 
 constexpr Float2 kCanvas{1080, 1920};
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The real program in a window on an X server of the test's own, played with real X pointer
 // events.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(display.Ready()) << ReadFile(dir / "xvfb.log"); }
+    void SetUp() override { ASSERT_TRUE(display.Ready()) << test::ReadText(dir / "xvfb.log"); }
 
     std::vector<std::string> Env() const {
         // Windowed sanitizer runs: the X and D-Bus libraries leak on purpose.
@@ -53,8 +47,8 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         const auto out = dir / "xdotool.out";
         std::filesystem::remove(out);
-        EXPECT_EQ(ChildProcess::Run(argv, Env(), out, 20s), 0) << ReadFile(out);
-        return ReadFile(out);
+        EXPECT_EQ(ChildProcess::Run(argv, Env(), out, 20s), 0) << test::ReadText(out);
+        return test::ReadText(out);
     }
 
     struct Window {
@@ -143,17 +137,17 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
         wh >> w >> h;
         Xdotool({"windowsize", window.id, w, h});
         std::this_thread::sleep_for(150ms);
-        ASSERT_TRUE(game.Running()) << size << "\n" << ReadFile(dir / "game.log");
+        ASSERT_TRUE(game.Running()) << size << "\n" << test::ReadText(dir / "game.log");
     }
     // Closing quits cleanly (SDL turns the termination signal into a quit request).
     game.Signal(SIGTERM);
-    ASSERT_EQ(game.Wait(10s), 0) << ReadFile(dir / "game.log");
+    ASSERT_EQ(game.Wait(10s), 0) << test::ReadText(dir / "game.log");
     // Every picture the screen names is one the game draws.
-    EXPECT_EQ(ReadFile(dir / "game.log").find("no picture named"), std::string::npos)
-        << ReadFile(dir / "game.log");
+    EXPECT_EQ(test::ReadText(dir / "game.log").find("no picture named"), std::string::npos)
+        << test::ReadText(dir / "game.log");
 
     const auto saved = SavedGame();
-    ASSERT_NE(saved, nullptr) << ReadFile(dir / "game.log");
+    ASSERT_NE(saved, nullptr) << test::ReadText(dir / "game.log");
     std::vector<Int2> bricks;
     const int rows = 5;
     for (int i = 0; i < static_cast<int>(saved->GetField().size()); ++i) {
@@ -171,7 +165,7 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
                                  shot.string(), "--frames", "10", "--size", "450x800"},
                                 Env(), dir / "shot.log"),
               0)
-        << ReadFile(dir / "shot.log");
+        << test::ReadText(dir / "shot.log");
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -214,7 +208,7 @@ TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndStops) {
         {Program(), "--store", Store(), "--frames", "5"},
         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"}, log);
     EXPECT_EQ(status, 1);
-    const std::string text = ReadFile(log);
+    const std::string text = test::ReadText(log);
     EXPECT_NE(text.find("Window: no display"), std::string::npos) << text;
 }
 
@@ -225,7 +219,7 @@ TEST_F(WindowTest, AStoreThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
     const auto log = dir / "locked.log";
     const auto status = ChildProcess::Run(
         {Program(), "--store", (blocker / "store.sqlite3").string(), "--frames", "20"}, Env(), log);
-    const std::string text = ReadFile(log);
+    const std::string text = test::ReadText(log);
     EXPECT_EQ(status, 0) << text;
     std::size_t errors = 0;
     for (std::size_t at = text.find("error:"); at != std::string::npos;
@@ -239,7 +233,7 @@ TEST_F(WindowTest, AStoreThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
 TEST_F(WindowTest, UnusableArgumentsAreRefusedWithTheUsage) {
     const auto log = dir / "args.log";
     EXPECT_EQ(ChildProcess::Run({Program(), "--frames", "many"}, Env(), log), 2);
-    const std::string text = ReadFile(log);
+    const std::string text = test::ReadText(log);
     EXPECT_NE(text.find("--frames needs a whole number"), std::string::npos) << text;
     EXPECT_NE(text.find("usage: sevenfold"), std::string::npos);
 }

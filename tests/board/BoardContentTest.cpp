@@ -9,6 +9,7 @@
 #include "board/BoardConfig.hpp"
 #include "board/LastChance.hpp"
 #include "common/ProgressFixture.hpp"
+#include "common/ReadText.hpp"
 #include "platform/Log.hpp"
 
 namespace sevenfold {
@@ -72,10 +73,7 @@ TEST(BoardConfig, ShippedGamesReadCleanly) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const auto game = json::Parse(text.str(), entry.path().string());
+        const auto game = json::Parse(test::ReadText(entry.path()), entry.path().string());
         ASSERT_TRUE(game && game->contains("gameTemplate") && game->contains("lastChance"));
         LogCapture log;
         const BoardConfig config = BoardConfig::FromJson((*game)["gameTemplate"], "game");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ReadText.hpp"
+
 namespace sevenfold::test {
 
 // What a run of the real `sevenfold` executable of this build gave.
@@ -36,16 +38,10 @@ inline ProgramOutcome RunSevenfold(const std::vector<std::string>& args,
     command += " < /dev/null > " + quoted((dir / "out").string()) + " 2> " +
                quoted((dir / "err").string());
     const int raw = std::system(command.c_str());
-    const auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     ProgramOutcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = read("out");
-    outcome.err = read("err");
+    outcome.out = ReadText(dir / "out");
+    outcome.err = ReadText(dir / "err");
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ProgressFixture.hpp"
+#include "common/ReadText.hpp"
 
 namespace sevenfold {
 namespace {
@@ -52,10 +53,7 @@ TEST(BoosterPreset, ShippedContentReadsCleanly) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const auto object = json::Parse(text.str(), entry.path().string());
+        const auto object = json::Parse(test::ReadText(entry.path()), entry.path().string());
         ASSERT_TRUE(object);
         LogCapture log;
         const BoosterPreset preset = BoosterPreset::FromJson(*object, entry.path().string());
