@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "board/WaveAlgorithm.hpp"
 
 namespace sevenfold {

@@ -7,7 +7,7 @@
 
 #include "board/NumberedBrick.hpp"
 #include "board/SortingOrderApplyer.hpp"
-#include "economy/BoostersController.hpp"
+#include "progress/BoostersController.hpp"
 #include "platform/Element.hpp"
 #include "platform/MoveHelper.hpp"
 #include "platform/Resources.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/LastChance.hpp"
-#include "economy/BoosterPreset.hpp"
+#include "progress/BoosterPreset.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 #include "platform/Float2.hpp"

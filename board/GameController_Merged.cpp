@@ -5,7 +5,7 @@
 
 #include "board/MergedBrick.hpp"
 #include "board/WaveAlgorithm.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Element.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"

@@ -7,7 +7,7 @@
 
 #include "board/BaseGameController.hpp"
 #include "board/Brick.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
 #include "platform/TimedRoutine.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Text.hpp"
 
 namespace sevenfold {

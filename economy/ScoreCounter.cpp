@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "economy/StoreKeys.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Services.hpp"
 #include "platform/Text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/Json.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/StoreKeys.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/Json.hpp"
 #include "platform/MemoryStore.hpp"

@@ -7,8 +7,8 @@
 
 #include "board/BoardConfig.hpp"
 #include "board/LastChance.hpp"
-#include "economy/BoosterPreset.hpp"
-#include "economy/Price.hpp"
+#include "progress/BoosterPreset.hpp"
+#include "progress/Price.hpp"
 #include "platform/Json.hpp"
 
 namespace sevenfold {

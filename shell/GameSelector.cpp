@@ -4,8 +4,8 @@
 
 #include "board/BoardTemplate.hpp"
 #include "board/NextBrickTemplate.hpp"
-#include "economy/StoreKeys.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"

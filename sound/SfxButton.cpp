@@ -1,6 +1,6 @@
 #include "sound/SfxButton.hpp"
 
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Button.hpp"
 #include "platform/Services.hpp"
 

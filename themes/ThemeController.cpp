@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Log.hpp"
 #include "themes/ThemesCollection.hpp"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/Price.hpp"
+#include "progress/Price.hpp"
 #include "platform/ColorRgba.hpp"
 #include "platform/Json.hpp"
 #include "themes/Label.hpp"

@@ -1,7 +1,7 @@
 #include "app/cli/BoardNumbers.hpp"
 
 #include "board/GameController_Merged.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Json.hpp"
 #include "platform/Time.hpp"
 #include "shell/GameSelector.hpp"

@@ -18,7 +18,7 @@
 #include "app/cli/StoreInstallation.hpp"
 #include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"

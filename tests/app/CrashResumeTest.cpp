@@ -23,10 +23,10 @@
 
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/BoardNumbers.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "common/GameScreenFixture.hpp"
 #include "common/TempDir.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/RND.hpp"
 

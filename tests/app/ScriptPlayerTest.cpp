@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/GameScreenFixture.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Json.hpp"
 
 namespace sevenfold::testing {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/backends/SqliteStore.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "common/ProgramRun.hpp"
 #include "common/TempDir.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 
 namespace sevenfold {

@@ -12,7 +12,7 @@
 #include "app/backends/Letterbox.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "board/BoardConfig.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "common/ChildProcess.hpp"
 #include "common/ReadText.hpp"
 #include "common/TempDir.hpp"

@@ -5,7 +5,7 @@
 
 #include "board/SortingOrderApplyer.hpp"
 #include "common/BoardFixture.hpp"
-#include "economy/BoostersController.hpp"
+#include "progress/BoostersController.hpp"
 #include "platform/Button.hpp"
 #include "platform/Image.hpp"
 #include "platform/Layer.hpp"

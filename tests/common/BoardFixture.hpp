@@ -13,7 +13,7 @@
 #include "board/BoardTemplate.hpp"
 #include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "board/MergedBrick.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NextBrickTemplate.hpp"

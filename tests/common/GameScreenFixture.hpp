@@ -9,7 +9,7 @@
 
 #include "app/cli/ScriptPlayer.hpp"
 #include "board/EffectTemplates.hpp"
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Resources.hpp"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "economy/BoostersController.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/Services.hpp"

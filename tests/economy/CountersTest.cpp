@@ -6,9 +6,9 @@
 #include "common/ProgressFixture.hpp"
 #include "economy/CoinsCounter.hpp"
 #include "economy/ScoreCounter.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "economy/TopScoreCounter.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Text.hpp"
 

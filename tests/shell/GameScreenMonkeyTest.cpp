@@ -25,7 +25,7 @@
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
 #include "common/GameScreenFixture.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/RND.hpp"
 #include "platform/Time.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/GameScreenFixture.hpp"
-#include "economy/StoreKeys.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
 #include "sound/SfxMixer.hpp"

@@ -9,7 +9,7 @@
 #include "app/backends/SqliteStore.hpp"
 #include "common/AudioFixture.hpp"
 #include "common/TempDir.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Button.hpp"
 #include "platform/Resources.hpp"
 #include "sound/SfxMixer.hpp"

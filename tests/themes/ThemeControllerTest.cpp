@@ -9,8 +9,8 @@
 
 #include "common/ContentScope.hpp"
 #include "common/ProgressFixture.hpp"
-#include "economy/StoreKeys.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Resources.hpp"
 #include "themes/ColorJson.hpp"
 

@@ -1,4 +1,4 @@
-#include "economy/Price.hpp"
+#include "progress/Price.hpp"
 
 #include <string>
 

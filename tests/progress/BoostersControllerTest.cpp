@@ -1,4 +1,4 @@
-#include "economy/BoostersController.hpp"
+#include "progress/BoostersController.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ProgressFixture.hpp"
-#include "economy/BoosterPreset.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/BoosterPreset.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/Price.hpp"
+#include "progress/Price.hpp"
 #include "platform/Json.hpp"
 
 namespace sevenfold {

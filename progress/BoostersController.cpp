@@ -1,7 +1,7 @@
-#include "economy/BoostersController.hpp"
+#include "progress/BoostersController.hpp"
 
-#include "economy/BoosterPreset.hpp"
-#include "economy/UserProgress.hpp"
+#include "progress/BoosterPreset.hpp"
+#include "progress/UserProgress.hpp"
 #include "platform/Log.hpp"
 
 namespace sevenfold {

@@ -1,4 +1,4 @@
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/ProgressFixture.hpp"
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
 namespace {

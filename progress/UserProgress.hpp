@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 #include "platform/Event.hpp"
 
 namespace sevenfold {

@@ -1,4 +1,4 @@
-#include "economy/BoosterPreset.hpp"
+#include "progress/BoosterPreset.hpp"
 
 #include "platform/Log.hpp"
 

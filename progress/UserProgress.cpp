@@ -1,10 +1,10 @@
-#include "economy/UserProgress.hpp"
+#include "progress/UserProgress.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
-#include "economy/StoreKeys.hpp"
+#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Services.hpp"

@@ -1,4 +1,4 @@
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 
 #include <gtest/gtest.h>
 

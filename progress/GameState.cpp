@@ -1,4 +1,4 @@
-#include "board/GameState.hpp"
+#include "progress/GameState.hpp"
 
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
