@@ -5,11 +5,11 @@
 
 #include "board/MergedBrick.hpp"
 #include "board/WaveAlgorithm.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Element.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold {
 namespace {
@@ -358,7 +358,8 @@ TimedRoutine GameController_Merged::MergeBricks(std::vector<WeakRef<NumberedBric
         }
         pending->merging = true;
         Merge(c, true, MergeDone(pending, b));
-        co_await WaitWhile(WhileMerging(pending));
+        const auto merged = WaitWhile(WhileMerging(pending));
+        co_await merged;
     }
     co_await WaitSeconds(kDealDelaySeconds);
     SpawnNextBricks(nullptr);

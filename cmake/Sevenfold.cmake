@@ -1,8 +1,22 @@
 # sevenfold_library(name DIRS dir... [DEPS target...])
 # A static library of every source under the given folders, so that adding a file needs no
 # edit here. Headers are included from the repository root ("platform/Event.hpp").
+#
+# Each library records the folders its sources may include: its own and those of the libraries
+# it links (transitively); sevenfold_source_checks() turns that into a build step.
 function(sevenfold_library name)
   cmake_parse_arguments(arg "" "" "DIRS;DEPS" ${ARGN})
+  set(allowed ${arg_DIRS})
+  foreach(dep IN LISTS arg_DEPS)
+    get_property(dep_allowed GLOBAL PROPERTY SEVENFOLD_ALLOWED_${dep})
+    list(APPEND allowed ${dep_allowed})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY SEVENFOLD_ALLOWED_${name} ${allowed})
+  string(REPLACE ";" "," allowed_text "${allowed}")
+  foreach(dir IN LISTS arg_DIRS)
+    set_property(GLOBAL APPEND PROPERTY SEVENFOLD_LAYER_LINES "${dir}=${allowed_text}")
+  endforeach()
   set(sources "")
   foreach(dir IN LISTS arg_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -41,4 +55,49 @@ function(sevenfold_precompile name)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
                                            -Wno-stringop-overread -Wno-restrict)
   endif()
+endfunction()
+
+# sevenfold_group(name DEPS target...): an interface library bundling others.
+function(sevenfold_group name)
+  cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${arg_DEPS})
+  set(allowed "")
+  foreach(dep IN LISTS arg_DEPS)
+    get_property(dep_allowed GLOBAL PROPERTY SEVENFOLD_ALLOWED_${dep})
+    list(APPEND allowed ${dep_allowed})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY SEVENFOLD_ALLOWED_${name} ${allowed})
+endfunction()
+
+# A build step over every library's sources (cmake/CheckSources.cmake): an include against the
+# layer order or a lambda inside a co_await expression fails the build, naming the file.
+function(sevenfold_source_checks)
+  get_property(lines GLOBAL PROPERTY SEVENFOLD_LAYER_LINES)
+  # Tests and benchmarks may include anything, but their routines follow the await rule too.
+  list(APPEND lines "tests=*" "bench=*")
+  set(layers "${CMAKE_BINARY_DIR}/source-layers.txt")
+  set(text "")
+  foreach(line IN LISTS lines)
+    string(APPEND text "${line}\n")
+  endforeach()
+  # Written only when it changes, so the check reruns only when sources or layers change.
+  file(CONFIGURE OUTPUT ${layers} CONTENT "${text}" @ONLY)
+  set(all_sources "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^[^=]+" dir "${line}")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp
+                                              ${CMAKE_SOURCE_DIR}/${dir}/*.hpp)
+    list(APPEND all_sources ${found})
+  endforeach()
+  set(stamp "${CMAKE_BINARY_DIR}/source-checks.stamp")
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DLAYERS=${layers} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckSources.cmake
+    DEPENDS ${all_sources} ${CMAKE_SOURCE_DIR}/cmake/CheckSources.cmake ${layers}
+    COMMENT "Checking includes against the layer order and awaited lambdas"
+    VERBATIM)
+  add_custom_target(source_checks ALL DEPENDS ${stamp})
 endfunction()

@@ -46,8 +46,10 @@ public:
     const HttpRequest& Request() const { return request_; }
     bool IsDone() const { return response_.outcome != HttpOutcome::InProgress; }
     const HttpResponse& Response() const { return response_; }
-    // co_await operation->Completion() waits (frame by frame) until it is done.
-    Wait Completion() const {
+    // Waits (frame by frame) until it is done:
+    //     const auto done = operation->Completion();
+    //     co_await done;
+    ConditionWait Completion() const {
         return WaitWhile([this] { return !IsDone(); });
     }
 

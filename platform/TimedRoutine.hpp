@@ -82,6 +82,17 @@ private:
 //   otherwise pred is tested again in each following frame and the routine resumes in the
 //   first frame in which it is false.
 // A Wait is a small value and can be kept and awaited again (a reused one-second wait).
+//
+// The rule for conditions: a condition wait is named before it is awaited,
+//
+//     const auto settled = WaitWhile([this] { return merging_; });
+//     co_await settled;
+//
+// never `co_await WaitWhile([this] { ... })`. g++ 12 releases the captures of a lambda
+// written inside a coroutine body and handed straight to co_await before the wait reads them
+// (a use after free that the sanitizer build reports). WaitWhile therefore returns a
+// ConditionWait, which cannot be awaited as a temporary: the faulty form does not compile,
+// and the build's source check rejects a lambda in any co_await expression.
 class Wait {
 public:
     enum class Kind { NextFrame, GameSeconds, RealSeconds, While };
@@ -89,9 +100,6 @@ public:
     static Wait Frame() { return Wait(Kind::NextFrame, 0, {}); }
     static Wait GameSeconds(float seconds) { return Wait(Kind::GameSeconds, seconds, {}); }
     static Wait RealSeconds(float seconds) { return Wait(Kind::RealSeconds, seconds, {}); }
-    static Wait While(std::function<bool()> condition) {
-        return Wait(Kind::While, 0, std::move(condition));
-    }
 
     Kind GetKind() const { return kind_; }
     float Seconds() const { return seconds_; }
@@ -102,6 +110,7 @@ public:
     void await_resume() const {}
 
 private:
+    friend class ConditionWait;
     Wait(Kind kind, float seconds, std::function<bool()> condition)
         : kind_(kind), seconds_(seconds), condition_(std::move(condition)) {}
 
@@ -119,8 +128,24 @@ inline Wait WaitSeconds(float seconds) {
 inline Wait WaitRealSeconds(float seconds) {
     return Wait::RealSeconds(seconds);
 }
-inline Wait WaitWhile(std::function<bool()> condition) {
-    return Wait::While(std::move(condition));
+
+// A wait while a condition holds, awaited only by name (see the rule above Wait). It converts
+// to a Wait, so it can be handed to a routine as one.
+class ConditionWait {
+public:
+    explicit ConditionWait(std::function<bool()> condition) : condition_(std::move(condition)) {}
+
+    Wait operator co_await() const& { return AsWait(); }
+    Wait operator co_await() && = delete;  // name the wait first
+    operator Wait() const { return AsWait(); }
+
+private:
+    Wait AsWait() const { return Wait(Wait::Kind::While, 0, condition_); }
+    std::function<bool()> condition_;
+};
+
+inline ConditionWait WaitWhile(std::function<bool()> condition) {
+    return ConditionWait(std::move(condition));
 }
 
 // The caller's handle of a started routine. Empty when the start was refused.

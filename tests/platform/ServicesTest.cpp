@@ -22,7 +22,8 @@ class Host : public Component {};
 // Sends one request from a routine and keeps what came back.
 TimedRoutine Fetch(HttpRequest request, std::optional<HttpResponse>& result, std::uint64_t& frame) {
     std::shared_ptr<HttpOperation> operation = Services::Http().Send(std::move(request));
-    co_await operation->Completion();
+    const auto done = operation->Completion();
+    co_await done;
     result = operation->Response();
     frame = Engine::Current().Clock().FrameCount();
 }

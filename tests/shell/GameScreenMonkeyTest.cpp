@@ -25,19 +25,31 @@
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
 #include "common/GameScreenFixture.hpp"
-#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/RND.hpp"
 #include "platform/Time.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold::testing {
 namespace {
 
+// How long the monkey plays: SEVENFOLD_MONKEY_SECONDS, else 30 s (12 s under the sanitizers,
+// which run everything several times slower).
+std::chrono::seconds Budget() {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr auto kBudget = std::chrono::seconds(12);
+    long seconds = 12;
 #else
-constexpr auto kBudget = std::chrono::seconds(30);
+    long seconds = 30;
 #endif
+    if (const char* setting = std::getenv("SEVENFOLD_MONKEY_SECONDS")) {
+        char* end = nullptr;
+        const long parsed = std::strtol(setting, &end, 10);
+        if (end != setting && *end == '\0' && parsed > 0) {
+            seconds = parsed;
+        }
+    }
+    return std::chrono::seconds(seconds);
+}
 
 // A brick view may stay off the grid this long (game time) while it slides into a merge or
 // plays its destroy animation; longer, it is a ghost left behind.
@@ -305,7 +317,8 @@ TEST_F(GameScreenMonkeyTest, FastRandomGesturesKeepTheGameWhole) {
     LoadShipped();
 
     std::int64_t steps = 0;
-    const auto end = std::chrono::steady_clock::now() + kBudget;
+    const auto budget = Budget();
+    const auto end = std::chrono::steady_clock::now() + budget;
     std::ostringstream trail;
     while (std::chrono::steady_clock::now() < end) {
         // The last gestures before a fault, to replay it by hand.
@@ -320,7 +333,7 @@ TEST_F(GameScreenMonkeyTest, FastRandomGesturesKeepTheGameWhole) {
     }
     std::printf("monkey: %lld steps, %d merges, %d explosions in %lld s\n",
                 static_cast<long long>(steps), merges, explosions,
-                static_cast<long long>(kBudget.count()));
+                static_cast<long long>(budget.count()));
     EXPECT_GT(explosions, 0) << "the run never reached an explosion";
 }
 
