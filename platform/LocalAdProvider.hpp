@@ -60,7 +60,7 @@ public:
 
     Showing Current() const { return showing_; }
     // Real seconds since the full-screen advertisement began (0 when none shows).
-    float ShownSeconds() const { return shownSeconds_; }
+    double ShownSeconds() const { return shownSeconds_; }
     // An interstitial shows and may be closed now.
     bool CanClose() const;
     // Whole seconds left of the rewarded video's countdown, rounded up (0 when none plays).
@@ -83,7 +83,7 @@ private:
     bool bannerRequested_ = false;
     BannerPosition bannerPosition_ = BannerPosition::Bottom;
     Showing showing_ = Showing::Nothing;
-    float shownSeconds_ = 0;
+    double shownSeconds_ = 0;
     std::function<void()> onClosed_;
     std::function<void(bool)> onComplete_;
     Event<>::Subscription frames_;

@@ -11,6 +11,7 @@
 #include "platform/Animator.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "shell/SetCameraToCanvas.hpp"
 #include "sound/SfxMixer.hpp"
 
 namespace sevenfold {
@@ -56,6 +57,12 @@ void GameSelector::Start() {
     if (BoostersPanel* panel = boostersPanel.Get()) {
         Listen(panel->Closed, [this] { OnBoostersPanelClosed(); });
     }
+    if (Button* button = previousGame.Get()) {
+        Listen(button->OnClick(), [this] { ChangeGame(-1); });
+    }
+    if (Button* button = nextGame.Get()) {
+        Listen(button->OnClick(), [this] { ChangeGame(1); });
+    }
     BoostersController& boosterStock = BoostersController::Instance();
     Listen(boosterStock.BoosterProceeded,
            [this](const PresetRef& preset, bool succeed) { OnBoosterProceeded(preset, succeed); });
@@ -92,7 +99,12 @@ void GameSelector::UpdateCurrentGame() {
     links.sortOrder = boardSortOrder;
     currentGame = BoardTemplate::Make(preset.name, preset.gameTemplate, links).InstantiateAtRoot();
     UserProgress::Current().SetCurrentGameId(preset.name);
+    currentGame->GetElement().AddComponent<SetCameraToCanvas>();
     currentGame->SetHighlightSortingOrder(highlightSortingOrder);
+    if (Text* label = gameName.Get()) {
+        label->SetText(preset.name + "  " + std::to_string(preset.gameTemplate.bricksCount.x) +
+                       " × " + std::to_string(preset.gameTemplate.bricksCount.y));
+    }
     UpdateBoosters();
     if (GameOverAds* offer = gameOver.Get()) {
         offer->GetElement().SetActive(false);

@@ -14,6 +14,7 @@
 #include "platform/Component.hpp"
 #include "platform/Float2.hpp"
 #include "platform/Template.hpp"
+#include "platform/Text.hpp"
 #include "platform/WeakRef.hpp"
 #include "shell/GamePreset.hpp"
 
@@ -70,8 +71,12 @@ public:
     WeakRef<Element> boostersParent;
     // Full-screen catcher shown while a booster is armed; a tap cancels the booster.
     WeakRef<Button> boostersBlocker;
-    // Hidden while the board is minimised.
+    // The navigation bar, hidden while the board is minimised: the previous and next controls
+    // change games (wrapping round) and the label shows the game's name and board size.
     WeakRef<Element> navigation;
+    WeakRef<Button> previousGame;
+    WeakRef<Button> nextGame;
+    WeakRef<Text> gameName;
     // The price and buy controls of a game not bought.
     WeakRef<PriceLabel> priceLabel;
     WeakRef<MonetizeButton> monetizeButton;

@@ -166,6 +166,13 @@ protected:
         offer.adsWarningPanel = &warning;
         gameOverElement.SetActive(false);
 
+        Element& navigation = shell.CreateChild("Navigation");
+        navigation.Rect().SetAnchoredPosition({0, 700});
+        selector.navigation = &navigation;
+        selector.previousGame = &AddButton(navigation, "PrevGame", {-400, 0}, {120, 100});
+        selector.nextGame = &AddButton(navigation, "NextGame", {400, 0}, {120, 100});
+        selector.gameName = &AddLabel(navigation, "GameName", {0, 0});
+
         selector.boostersParent = &row;
         selector.boosterTemplate = Template<BoosterButton>("Booster", BuildBoosterButton);
         selector.boostersBlocker = &blockerButton;

@@ -200,5 +200,33 @@ TEST_F(LockedGameTest, TheConfirmationStartsTheVideoForCoins) {
     EXPECT_EQ(log.Count(LogLevel::Info, {"OnClickConfirmWatch"}), 1);
 }
 
+TEST_F(LockedGameTest, TheNavigationWrapsRoundTheGamesAndAsksForAnInterstitial) {
+    firstAdDuration = 0;
+    LaunchOn("Classic");
+    const auto name = [this] { return runner.Find<Text>("Shell/Navigation/GameName")->Value(); };
+    EXPECT_EQ(name(), "Classic  5 × 5");
+    runner.Tap("Shell/Navigation/PrevGame");
+    EXPECT_EQ(name(), "Grand  7 × 7");
+    EXPECT_EQ(UserProgress::Current().CurrentGameId(), "Grand");
+    EXPECT_FALSE(Playable());
+    EXPECT_TRUE(Shown("Shell/GameMonetize/GameWatchAds"));
+    EXPECT_EQ(runner.Find("Shell/BoostersRow")->ChildCount(), 2u);
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+
+    runner.Advance(LocalAdProvider::kInterstitialCloseSeconds);
+    ASSERT_TRUE(ads.Close());
+    runner.Tap("Shell/Navigation/NextGame");
+    EXPECT_EQ(name(), "Classic  5 × 5");
+    EXPECT_TRUE(Playable());
+    runner.Frame();
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    // The next interstitial waits for its gap of 5 to 9 counted seconds.
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
+    runner.Tap("Shell/Navigation/NextGame");
+    EXPECT_EQ(name(), "Tall  5 × 7");
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
+}
+
 }  // namespace
 }  // namespace sevenfold::testing
