@@ -261,7 +261,8 @@ void GameSelector::OnLastChance() {
 }
 
 void GameSelector::OnBoosterSelected(const PresetRef& preset, bool isPurchased) {
-    if (!preset) {
+    if (!preset || (!isPurchased && !boostersPanel)) {
+        // Nothing to arm, or no panel to buy it in: stopping time would leave nothing to undo it.
         return;
     }
     BoostersController::Instance().SetCurrentBooster(preset);
@@ -275,11 +276,9 @@ void GameSelector::OnBoosterSelected(const PresetRef& preset, bool isPurchased) 
         }
         return;
     }
-    if (BoostersPanel* panel = boostersPanel.Get()) {
-        panel->Init(preset);
-    }
+    boostersPanel->Init(preset);
     // The panel may have completed a purchase of a free batch and armed it already.
-    if (BoostersPanel* panel = boostersPanel.Get(); panel == nullptr || panel->IsShown()) {
+    if (boostersPanel->IsShown()) {
         MinimizeCurrentGame(true);
     }
 }
