@@ -82,6 +82,7 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     firstAdDuration = 1000;  // no interstitial on the change of game below
     LaunchBeforeGameOver();
     EndTheGame();
+    EXPECT_FALSE(runner.Find<BoosterButton>("Shell/BoostersRow/Booster_ClearBrick")->AcceptsTaps());
     TapWatch();
     ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
     // The countdown (3 s of game time) is over before the video (5 s): the late video still
@@ -96,6 +97,7 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     // Every brick up to 4 is gone (the whole board of 1s, 2s and the 3), and play goes on.
     EXPECT_EQ(Bricks(), 0);
     EXPECT_TRUE(ads.IsBannerShown());
+    EXPECT_TRUE(runner.Find<BoosterButton>("Shell/BoostersRow/Booster_ClearBrick")->AcceptsTaps());
     runner.Frames(20);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Drop({0, 0}), std::nullopt);
@@ -179,6 +181,32 @@ TEST_F(LastChanceTest, RestartMarksTheGameOverAndStartsANewOne) {
     EXPECT_EQ(Bricks(), 0);
     EXPECT_FALSE(Selector().CurrentGame()->State()->IsGameOver());
     EXPECT_FALSE(Shown("Shell/GameOver"));
+}
+
+TEST_F(LastChanceTest, ARestartAfterGameOverAsksForAnInterstitial) {
+    firstAdDuration = 2;
+    ads.SetMode(AdMode::None);  // no offer: the restart option at once
+    LaunchBeforeGameOver();
+    EndTheGame();
+    ads.SetMode(AdMode::Ready);
+    runner.Advance(2.1f);
+    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    runner.Frame();
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+    EXPECT_EQ(Bricks(), 0);
+    EXPECT_FALSE(ads.IsBannerShown());
+    runner.Advance(2);
+    ASSERT_TRUE(ads.Close());
+    runner.Frame();
+    EXPECT_TRUE(ads.IsBannerShown());
+
+    // A restart of a running game is no moment for an advertisement.
+    runner.Advance(10);
+    runner.Find("Shell/GameOver")->SetActive(true);
+    runner.Find("Shell/GameOver/RestartGroup")->SetActive(true);
+    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    runner.Frame();
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
 }
 
 }  // namespace
