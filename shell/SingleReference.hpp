@@ -61,12 +61,6 @@ protected:
         }
     }
 
-    // True when this object destroyed itself at creation as a second copy.
-    bool IsDuplicate() const {
-        const T* instance = Known().Get();
-        return instance != nullptr && instance != static_cast<const Component*>(this);
-    }
-
 private:
     static WeakRef<T>& Known() {
         static WeakRef<T> known;

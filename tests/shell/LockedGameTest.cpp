@@ -67,6 +67,7 @@ TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsSto
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Nothing);
     runner.Advance(0.1f);
     EXPECT_EQ(UserProgress::Current().Coins(), 135) << "the reward waits 0.15 s of real time";
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
     runner.Advance(0.1f);
     EXPECT_EQ(UserProgress::Current().Coins(), 145);
     EXPECT_TRUE(ads.IsBannerShown());
