@@ -58,6 +58,7 @@ TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
 
 TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsStopped) {
     LaunchOn("Tall", R"(,"coins":135)");
+    MonetizeButton::ThemePanelWatchAds() = false;
     ASSERT_TRUE(Shown("Shell/GameMonetize/GameGetCoins"));
     runner.Tap("Shell/GameMonetize/GameGetCoins");
     ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
@@ -71,6 +72,8 @@ TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsSto
     runner.Advance(0.1f);
     EXPECT_EQ(UserProgress::Current().Coins(), 145);
     EXPECT_TRUE(ads.IsBannerShown());
+    // Every reward lets the theme panel use the theme it shows, also one for coins.
+    EXPECT_TRUE(MonetizeButton::ThemePanelWatchAds());
     EXPECT_TRUE(Shown("Shell/GameMonetize/GameGetCoins")) << "145 does not cover 150";
     // No purchase ran time on: the reward routine sets it to 1, the locked game keeps its cover.
     EXPECT_FALSE(Playable());
