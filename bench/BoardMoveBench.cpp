@@ -8,8 +8,6 @@
 #include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
 #include "board/NextBrickTemplate.hpp"
-#include "progress/BoostersController.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Element.hpp"
 #include "platform/HeadlessAudio.hpp"
 #include "platform/HeadlessRunner.hpp"
@@ -19,6 +17,8 @@
 #include "platform/Resources.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/UserProgress.hpp"
 #include "sound/SoundCollectionContent.hpp"
 #include "themes/ThemeController.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "progress/GameState.hpp"
 #include "board/WaveAlgorithm.hpp"
+#include "progress/GameState.hpp"
 
 namespace sevenfold {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "board/NumberedBrick.hpp"
 #include "board/SortingOrderApplyer.hpp"
-#include "progress/BoostersController.hpp"
 #include "platform/Element.hpp"
 #include "platform/MoveHelper.hpp"
 #include "platform/Resources.hpp"
+#include "progress/BoostersController.hpp"
 
 namespace sevenfold {
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/LastChance.hpp"
-#include "progress/BoosterPreset.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 #include "platform/Float2.hpp"
@@ -13,6 +12,7 @@
 #include "platform/Int2.hpp"
 #include "platform/Template.hpp"
 #include "platform/WeakRef.hpp"
+#include "progress/BoosterPreset.hpp"
 #include "sound/SoundCollection.hpp"
 
 namespace sevenfold {

@@ -7,10 +7,10 @@
 
 #include "board/BaseGameController.hpp"
 #include "board/Brick.hpp"
-#include "progress/GameState.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
 #include "platform/TimedRoutine.hpp"
+#include "progress/GameState.hpp"
 
 namespace sevenfold {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "progress/UserProgress.hpp"
 #include "platform/Text.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "progress/StoreKeys.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Services.hpp"
 #include "platform/Text.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold {
 

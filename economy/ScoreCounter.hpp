@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "progress/GameState.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "progress/GameState.hpp"
 
 namespace sevenfold {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "progress/GameState.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/Json.hpp"
+#include "progress/GameState.hpp"
 
 namespace sevenfold {
 namespace {

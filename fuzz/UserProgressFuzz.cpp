@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "progress/StoreKeys.hpp"
-#include "progress/UserProgress.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/Json.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/Services.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "progress/Price.hpp"
 #include "platform/Json.hpp"
+#include "progress/Price.hpp"
 
 namespace sevenfold {
 
@@ -14,6 +14,9 @@ enum class BoosterType : int { ClearBrick = 1 };
 // One booster of a game: content, loaded once and shared by pointer for the run. Its name is
 // part of the booster's item name (the current game id followed directly by the name).
 struct BoosterPreset {
+    // The picture of a booster whose content names none.
+    static constexpr std::string_view kDefaultIcon = "BoosterClearBrick";
+
     std::string name;
     BoosterType Type = BoosterType::ClearBrick;
     // Name of the picture shown on the booster button and in the purchase panel.

@@ -1,8 +1,8 @@
 #include "progress/BoostersController.hpp"
 
+#include "platform/Log.hpp"
 #include "progress/BoosterPreset.hpp"
 #include "progress/UserProgress.hpp"
-#include "platform/Log.hpp"
 
 namespace sevenfold {
 namespace {

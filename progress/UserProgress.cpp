@@ -4,10 +4,10 @@
 #include <cassert>
 #include <utility>
 
-#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Services.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/GameState.hpp"
 #include "platform/Event.hpp"
+#include "progress/GameState.hpp"
 
 namespace sevenfold {
 

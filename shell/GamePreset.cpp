@@ -34,6 +34,11 @@ std::shared_ptr<const BoosterPreset> LoadBooster(const json::Json& entry, std::s
                            " in " + Quoted(path) + "; left out");
         return nullptr;
     }
+    if (preset.Icon.empty()) {
+        problems.push_back("booster " + Quoted(boosterName) + " in " + Quoted(path) +
+                           " has no \"Icon\"; using " + Quoted(BoosterPreset::kDefaultIcon));
+        preset.Icon = BoosterPreset::kDefaultIcon;
+    }
     return std::make_shared<const BoosterPreset>(std::move(preset));
 }
 

@@ -7,9 +7,9 @@
 
 #include "board/BoardConfig.hpp"
 #include "board/LastChance.hpp"
+#include "platform/Json.hpp"
 #include "progress/BoosterPreset.hpp"
 #include "progress/Price.hpp"
-#include "platform/Json.hpp"
 
 namespace sevenfold {
 

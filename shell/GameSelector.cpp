@@ -4,12 +4,15 @@
 
 #include "board/BoardTemplate.hpp"
 #include "board/NextBrickTemplate.hpp"
-#include "progress/StoreKeys.hpp"
-#include "progress/UserProgress.hpp"
+#include "economy/AdsManager.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "sound/SfxMixer.hpp"
+#include "widgets/SetCameraToCanvas.hpp"
 
 namespace sevenfold {
 
@@ -39,7 +42,42 @@ void GameSelector::Start() {
             break;
         }
     }
+    // Subscribed before the game is built: a price already covered by stored progress
+    // completes inside SetPrice.
+    if (Button* blocker = boostersBlocker.Get()) {
+        Listen(blocker->OnClick(),
+               [this] { OnBoosterDeselected(BoostersController::Instance().CurrentBooster()); });
+    }
+    if (MonetizeButton* button = monetizeButton.Get()) {
+        Listen(button->PurchaseComplete, [this] { OnGamePurchased(); });
+    }
+    if (GameOverAds* offer = gameOver.Get()) {
+        Listen(offer->LastChanceComplete, [this] { OnLastChance(); });
+    }
+    if (BoostersPanel* panel = boostersPanel.Get()) {
+        Listen(panel->Closed, [this] { OnBoostersPanelClosed(); });
+    }
+    if (Button* button = previousGame.Get()) {
+        Listen(button->OnClick(), [this] { ChangeGame(-1); });
+    }
+    if (Button* button = nextGame.Get()) {
+        Listen(button->OnClick(), [this] { ChangeGame(1); });
+    }
+    BoostersController& boosterStock = BoostersController::Instance();
+    Listen(boosterStock.BoosterProceeded,
+           [this](const PresetRef& preset, bool succeed) { OnBoosterProceeded(preset, succeed); });
+    Listen(boosterStock.BoosterPurchased,
+           [this](const PresetRef& preset) { OnBoosterPurchased(preset); });
     UpdateCurrentGame();
+}
+
+void GameSelector::ChangeGame(int step) {
+    const int count = static_cast<int>(gamePresets.size());
+    currentGameIndex = ((currentGameIndex + step) % count + count) % count;
+    UpdateCurrentGame();
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowInterstitialAd();
+    }
 }
 
 void GameSelector::UpdateCurrentGame() {
@@ -61,19 +99,111 @@ void GameSelector::UpdateCurrentGame() {
     links.sortOrder = boardSortOrder;
     currentGame = BoardTemplate::Make(preset.name, preset.gameTemplate, links).InstantiateAtRoot();
     UserProgress::Current().SetCurrentGameId(preset.name);
+    currentGame->GetElement().AddComponent<SetCameraToCanvas>();
     currentGame->SetHighlightSortingOrder(highlightSortingOrder);
+    if (Text* label = gameName.Get()) {
+        label->SetText(preset.name + "  " + std::to_string(preset.gameTemplate.bricksCount.x) +
+                       " × " + std::to_string(preset.gameTemplate.bricksCount.y));
+    }
+    UpdateBoosters();
+    if (GameOverAds* offer = gameOver.Get()) {
+        offer->GetElement().SetActive(false);
+    }
+    if (Button* blocker = boostersBlocker.Get()) {
+        blocker->GetElement().SetActive(false);
+    }
+    if (BoostersPanel* panel = boostersPanel.Get()) {
+        panel->Hide();
+    }
 
     const bool bought = IsCurrentGameBought();
     Time::SetTimeScale(bought ? 1.0f : 0.0f);
+    if (PriceLabel* label = priceLabel.Get()) {
+        label->GetElement().SetActive(!bought);
+    }
+    if (MonetizeButton* button = monetizeButton.Get()) {
+        button->GetElement().SetActive(!bought);
+    }
     if (Element* blocker = fieldBlocker.Get()) {
         blocker->SetActive(!bought);
     }
+    if (Element* bar = navigation.Get()) {
+        bar->SetActive(true);
+    }
+    // Boosters of a game not owned are not for use.
+    SetBoostersRaycast(bought);
     if (bought) {
         Listen(currentGame->GameOver, [this] { OnGameOver(); });
-    } else {
-        ResetTriggers();
-        SetTrigger(MiddleField);
+        return;
     }
+    if (PriceLabel* label = priceLabel.Get()) {
+        label->SetPrice(preset.name, preset.price);
+    }
+    ResetTriggers();
+    SetTrigger(MiddleField);
+    // Last: a price already covered completes here and builds the game afresh.
+    if (MonetizeButton* button = monetizeButton.Get()) {
+        button->SetPrice(preset.name, preset.price);
+    }
+}
+
+void GameSelector::UpdateBoosters() {
+    for (const WeakRef<BoosterButton>& button : boosters) {
+        if (BoosterButton* old = button.Get()) {
+            old->GetElement().Destroy();
+        }
+    }
+    boosters.clear();
+    Element* parent = boostersParent.Get();
+    if (!boosterTemplate || parent == nullptr) {
+        return;
+    }
+    for (const PresetRef& preset : CurrentPreset().boosters) {
+        BoosterButton* button = boosterTemplate.Instantiate(*parent);
+        if (button == nullptr) {
+            continue;
+        }
+        button->GetElement().SetName("Booster_" + preset->name);
+        button->Init(preset, highlightSortingOrder);
+        Listen(button->Select, [this](const PresetRef& selected, bool isPurchased) {
+            OnBoosterSelected(selected, isPurchased);
+        });
+        boosters.emplace_back(button);
+    }
+}
+
+void GameSelector::MinimizeCurrentGame(bool value) {
+    if (!value) {
+        MaximizeCurrentGame();
+        return;
+    }
+    ResetTriggers();
+    SetTrigger(SmallField);
+    Time::SetTimeScale(0);
+    if (Element* bar = navigation.Get()) {
+        bar->SetActive(false);
+    }
+}
+
+void GameSelector::MaximizeCurrentGame() {
+    ResetTriggers();
+    if (Element* bar = navigation.Get()) {
+        bar->SetActive(true);
+    }
+    if (IsCurrentGameBought() && !IsGameOverShown()) {
+        SetTrigger(BigField);
+        Time::SetTimeScale(1);
+        return;
+    }
+    SetTrigger(MiddleField);
+    if (Element* blocker = fieldBlocker.Get()) {
+        blocker->SetActive(true);
+    }
+}
+
+bool GameSelector::IsGameOverShown() const {
+    const GameOverAds* offer = gameOver.Get();
+    return offer != nullptr && offer->GetElement().ActiveSelf();
 }
 
 void GameSelector::ResetTriggers() {
@@ -90,12 +220,97 @@ void GameSelector::SetTrigger(int trigger) {
     }
 }
 
+void GameSelector::SetBoostersRaycast(bool value) {
+    for (const WeakRef<BoosterButton>& button : boosters) {
+        if (BoosterButton* target = button.Get()) {
+            target->SetRaycast(value);
+        }
+    }
+}
+
+void GameSelector::OnGamePurchased() {
+    UserProgress::Current().OnItemPurchased(CurrentPreset().name);
+    UpdateCurrentGame();
+}
+
 void GameSelector::OnGameOver() {
     ResetTriggers();
     SetTrigger(MiddleField);
     if (Element* blocker = fieldBlocker.Get()) {
         blocker->SetActive(true);
     }
+    SetBoostersRaycast(false);
+    if (GameOverAds* offer = gameOver.Get()) {
+        offer->GetElement().SetActive(true);
+        offer->LastChance();
+    }
+}
+
+void GameSelector::OnLastChance() {
+    if (GameOverAds* offer = gameOver.Get()) {
+        offer->GetElement().SetActive(false);
+    }
+    if (Element* blocker = fieldBlocker.Get()) {
+        blocker->SetActive(false);
+    }
+    SetBoostersRaycast(true);
+    if (GameController_Merged* game = currentGame.Get()) {
+        game->LastChance(CurrentPreset().lastChance);
+    }
+    MaximizeCurrentGame();
+}
+
+void GameSelector::OnBoosterSelected(const PresetRef& preset, bool isPurchased) {
+    if (!preset || (!isPurchased && !boostersPanel)) {
+        // Nothing to arm, or no panel to buy it in: stopping time would leave nothing to undo it.
+        return;
+    }
+    BoostersController::Instance().SetCurrentBooster(preset);
+    Time::SetTimeScale(0);
+    if (isPurchased) {
+        if (Button* blocker = boostersBlocker.Get()) {
+            blocker->GetElement().SetActive(true);
+        }
+        if (GameController_Merged* game = currentGame.Get()) {
+            game->HighlightBoosterTarget(preset->Type, true);
+        }
+        return;
+    }
+    boostersPanel->Init(preset);
+    // The panel may have completed a purchase of a free batch and armed it already.
+    if (boostersPanel->IsShown()) {
+        MinimizeCurrentGame(true);
+    }
+}
+
+void GameSelector::OnBoosterDeselected(const PresetRef& preset) {
+    if (Button* blocker = boostersBlocker.Get()) {
+        blocker->GetElement().SetActive(false);
+    }
+    for (const WeakRef<BoosterButton>& button : boosters) {
+        if (BoosterButton* target = button.Get(); target != nullptr && target->Preset() == preset) {
+            target->Deselect();
+            break;
+        }
+    }
+    if (GameController_Merged* game = currentGame.Get(); game != nullptr && preset) {
+        game->HighlightBoosterTarget(preset->Type, false);
+    }
+    Time::SetTimeScale(1);
+}
+
+void GameSelector::OnBoosterProceeded(const PresetRef& preset, bool) {
+    OnBoosterDeselected(preset);
+}
+
+void GameSelector::OnBoosterPurchased(const PresetRef& preset) {
+    MaximizeCurrentGame();
+    OnBoosterSelected(preset, true);
+}
+
+void GameSelector::OnBoostersPanelClosed() {
+    MaximizeCurrentGame();
+    OnBoosterDeselected(BoostersController::Instance().CurrentBooster());
 }
 
 }  // namespace sevenfold

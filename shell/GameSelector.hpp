@@ -5,8 +5,16 @@
 
 #include "board/GameController_Merged.hpp"
 #include "board/NextBrickController.hpp"
+#include "economy/BoosterButton.hpp"
+#include "economy/BoostersPanel.hpp"
+#include "economy/GameOverAds.hpp"
+#include "economy/MonetizeButton.hpp"
+#include "economy/PriceLabel.hpp"
+#include "platform/Button.hpp"
 #include "platform/Component.hpp"
 #include "platform/Float2.hpp"
+#include "platform/Template.hpp"
+#include "platform/Text.hpp"
 #include "platform/WeakRef.hpp"
 #include "shell/GamePreset.hpp"
 
@@ -25,6 +33,15 @@ class SoundCollection;
 //
 // The board shows three display sizes through its animator's triggers: "Big" for play,
 // "Middle" while a price or the game-over cover is shown, "Small" while a booster is bought.
+//
+// Around the board it runs, with the optional elements below: the booster buttons of the
+// current game (built from `boosterTemplate` under `boostersParent`; game time stops while a
+// booster is armed behind `boostersBlocker` or bought in `boostersPanel`, and runs again when it
+// is used, cancelled or the panel is closed), the offer of a game not bought (`priceLabel`,
+// `monetizeButton`; a completed purchase records the game and builds it afresh, playable), and
+// at game over the last-chance offer (`gameOver`), whose success has the board perform the
+// preset's LastChance clearing. Booster buttons take no taps while the game is over or not
+// bought. Changing games (ChangeGame) asks AdsManager for an interstitial.
 class GameSelector : public Component {
 public:
     static const int BigField;
@@ -47,6 +64,24 @@ public:
     WeakRef<SoundCollection> soundCollection;
     // Shown while the piece holds a pair; may be absent.
     WeakRef<Element> nextBrickIndicator;
+    // Sells a booster that is out of stock.
+    WeakRef<BoostersPanel> boostersPanel;
+    // Cloned once per booster of the current game, under boostersParent.
+    Template<BoosterButton> boosterTemplate;
+    WeakRef<Element> boostersParent;
+    // Full-screen catcher shown while a booster is armed; a tap cancels the booster.
+    WeakRef<Button> boostersBlocker;
+    // The navigation bar, hidden while the board is minimised: the previous and next controls
+    // change games (wrapping round) and the label shows the game's name and board size.
+    WeakRef<Element> navigation;
+    WeakRef<Button> previousGame;
+    WeakRef<Button> nextGame;
+    WeakRef<Text> gameName;
+    // The price and buy controls of a game not bought.
+    WeakRef<PriceLabel> priceLabel;
+    WeakRef<MonetizeButton> monetizeButton;
+    // The game-over screen with the last-chance offer.
+    WeakRef<GameOverAds> gameOver;
 
     // The game on screen: its preset, index, board controller and piece.
     int CurrentGameIndex() const { return currentGameIndex; }
@@ -55,20 +90,45 @@ public:
     NextBrickController* CurrentPiece() const { return currentPiece.Get(); }
     // Free (price below 1) or recorded as purchased.
     bool IsCurrentGameBought() const;
+    // The booster buttons now shown, in preset order.
+    const std::vector<WeakRef<BoosterButton>>& Boosters() const { return boosters; }
+
+    // true: the board becomes small, game time stops and the navigation hides; false: as
+    // MaximizeCurrentGame.
+    void MinimizeCurrentGame(bool value);
+    // Moves to the game `step` places on in screen order (wrapping round) and builds it.
+    void ChangeGame(int step);
 
 protected:
     void Start() override;
 
 private:
+    using PresetRef = std::shared_ptr<const BoosterPreset>;
+
     // (Re)creates the current game: the previous board and piece are destroyed first.
     void UpdateCurrentGame();
+    void UpdateBoosters();
+    // "Big" and game time 1 for a bought game in play; otherwise "Middle" under the cover.
+    void MaximizeCurrentGame();
     void ResetTriggers();
     void SetTrigger(int trigger);
+    void SetBoostersRaycast(bool value);
+    void OnGamePurchased();
     void OnGameOver();
+    void OnLastChance();
+    void OnBoosterSelected(const PresetRef& preset, bool isPurchased);
+    void OnBoosterDeselected(const PresetRef& preset);
+    void OnBoosterProceeded(const PresetRef& preset, bool succeed);
+    void OnBoosterPurchased(const PresetRef& preset);
+    // The purchase panel was closed without buying: the board comes back, the selection is
+    // dropped and game time runs again.
+    void OnBoostersPanelClosed();
+    bool IsGameOverShown() const;
 
     int currentGameIndex = 0;
     WeakRef<GameController_Merged> currentGame;
     WeakRef<NextBrickController> currentPiece;
+    std::vector<WeakRef<BoosterButton>> boosters;
 };
 
 }  // namespace sevenfold

@@ -1,8 +1,8 @@
 #include "sound/SfxButton.hpp"
 
-#include "progress/StoreKeys.hpp"
 #include "platform/Button.hpp"
 #include "platform/Services.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
 

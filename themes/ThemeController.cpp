@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "progress/UserProgress.hpp"
 #include "platform/Log.hpp"
+#include "progress/UserProgress.hpp"
 #include "themes/ThemesCollection.hpp"
 
 namespace sevenfold {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/Price.hpp"
 #include "platform/ColorRgba.hpp"
 #include "platform/Json.hpp"
+#include "progress/Price.hpp"
 #include "themes/Label.hpp"
 
 namespace sevenfold {

@@ -23,12 +23,12 @@
 
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/BoardNumbers.hpp"
-#include "progress/GameState.hpp"
 #include "common/GameScreenFixture.hpp"
 #include "common/TempDir.hpp"
-#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
 #include "platform/RND.hpp"
+#include "progress/GameState.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/GameScreenFixture.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Json.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/backends/SqliteStore.hpp"
-#include "progress/GameState.hpp"
 #include "common/ProgramRun.hpp"
 #include "common/TempDir.hpp"
-#include "progress/StoreKeys.hpp"
 #include "platform/Json.hpp"
+#include "progress/GameState.hpp"
+#include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
 namespace {

@@ -12,11 +12,11 @@
 #include "app/backends/Letterbox.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "board/BoardConfig.hpp"
-#include "progress/GameState.hpp"
 #include "common/ChildProcess.hpp"
 #include "common/ReadText.hpp"
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
+#include "progress/GameState.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {

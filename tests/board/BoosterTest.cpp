@@ -5,11 +5,11 @@
 
 #include "board/SortingOrderApplyer.hpp"
 #include "common/BoardFixture.hpp"
-#include "progress/BoostersController.hpp"
 #include "platform/Button.hpp"
 #include "platform/Image.hpp"
 #include "platform/Layer.hpp"
 #include "platform/Time.hpp"
+#include "progress/BoostersController.hpp"
 
 namespace sevenfold::testing {
 namespace {

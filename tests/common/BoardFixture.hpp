@@ -13,7 +13,6 @@
 #include "board/BoardTemplate.hpp"
 #include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
-#include "progress/GameState.hpp"
 #include "board/MergedBrick.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NextBrickTemplate.hpp"
@@ -25,6 +24,7 @@
 #include "platform/Resources.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Services.hpp"
+#include "progress/GameState.hpp"
 #include "sound/SoundCollectionContent.hpp"
 
 namespace sevenfold {

@@ -9,11 +9,11 @@
 
 #include "app/cli/ScriptPlayer.hpp"
 #include "board/EffectTemplates.hpp"
-#include "progress/GameState.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Resources.hpp"
 #include "platform/Text.hpp"
+#include "progress/GameState.hpp"
 #include "shell/GameContent.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/GameSelector.hpp"

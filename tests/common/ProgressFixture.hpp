@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "progress/BoostersController.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/Services.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/UserProgress.hpp"
 #include "themes/ThemeController.hpp"
 
 namespace sevenfold {

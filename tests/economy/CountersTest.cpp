@@ -6,11 +6,11 @@
 #include "common/ProgressFixture.hpp"
 #include "economy/CoinsCounter.hpp"
 #include "economy/ScoreCounter.hpp"
-#include "progress/StoreKeys.hpp"
 #include "economy/TopScoreCounter.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Text.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 
 namespace sevenfold {
 namespace {

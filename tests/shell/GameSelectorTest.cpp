@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/GameScreenFixture.hpp"
-#include "progress/StoreKeys.hpp"
-#include "progress/UserProgress.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
 #include "sound/SfxMixer.hpp"
 
 namespace sevenfold::testing {

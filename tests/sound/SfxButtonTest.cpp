@@ -9,9 +9,9 @@
 #include "app/backends/SqliteStore.hpp"
 #include "common/AudioFixture.hpp"
 #include "common/TempDir.hpp"
-#include "progress/StoreKeys.hpp"
 #include "platform/Button.hpp"
 #include "platform/Resources.hpp"
+#include "progress/StoreKeys.hpp"
 #include "sound/SfxMixer.hpp"
 
 namespace sevenfold {

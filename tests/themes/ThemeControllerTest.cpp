@@ -9,9 +9,9 @@
 
 #include "common/ContentScope.hpp"
 #include "common/ProgressFixture.hpp"
+#include "platform/Resources.hpp"
 #include "progress/StoreKeys.hpp"
 #include "progress/UserProgress.hpp"
-#include "platform/Resources.hpp"
 #include "themes/ColorJson.hpp"
 
 namespace sevenfold {

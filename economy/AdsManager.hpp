@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/TimedRoutine.hpp"
+#include "widgets/SingleReference.hpp"
+
+namespace sevenfold {
+
+// The game's layer over the advertising package (Services::Ads()). One for the run: before its
+// first frame it keeps its element alive across screen loads (a copy brought by a reloaded
+// screen destroys itself at creation), keeps the screen from sleeping, initialises the package
+// with ShowBannerAd as its completion and starts counting whole seconds of real time.
+//
+// Interstitials are rationed: ShowInterstitialAd is honoured only when adCounter has reached
+// adShowDuration and the package has one ready; then the counter restarts from 0 and the next
+// gap is drawn uniformly from 5 to 9 seconds. Refused requests change nothing.
+class AdsManager : public SingleReference<AdsManager> {
+public:
+    static constexpr int kDefaultFirstDuration = 30;
+    static constexpr int kMinRedrawnDuration = 5;
+    static constexpr int kMaxRedrawnDuration = 9;
+
+    // Whole seconds of real time counted since the start or the last interstitial.
+    int adCounter = 0;
+    // Editor value: counted seconds before the first interstitial (later ones are drawn). A
+    // negative value is reported and replaced by the default.
+    int adShowDuration = kDefaultFirstDuration;
+
+    void ShowBannerAd();
+    void HideBannerAd();
+    void ShowInterstitialAd();
+    void SetDuration(int duration) { adShowDuration = duration; }
+    // Hides the banner and shows a rewarded video; completeMethod(true) when the reward was
+    // earned, (false) otherwise, in the services phase of a later frame. Callers ask
+    // IsRewardedReady first and bring the banner back at the end of their reward.
+    void ShowRewardedAd(std::function<void(bool)> completeMethod);
+    static bool IsRewardedReady();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    TimedRoutine Counter();
+
+    // One wait reused by the counter.
+    Wait Second = WaitRealSeconds(1);
+};
+
+}  // namespace sevenfold

@@ -1,0 +1,236 @@
+// A game not bought, offered on the game screen: paid with coins, with advertisements (over
+// several loads of the screen), or already covered by stored progress; coins earned with videos.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ShellScreenFixture.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Time.hpp"
+#include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
+
+namespace sevenfold::testing {
+namespace {
+
+class LockedGameTest : public ShellScreenFixture {
+protected:
+    // Launches on the given game with the given progress record fields.
+    void LaunchOn(const std::string& gameId, const std::string& fields = "") {
+        store.SetString(StoreKeys::UserProgress,
+                        R"({"currentGameId":")" + gameId + "\"" + fields + "}");
+        ResetInstances();
+        LoadShipped();
+    }
+
+    std::string PriceText() const { return runner.Find<Text>("Shell/GamePrice/Text")->Value(); }
+
+    // Plays a rewarded video to its end (5 s of real time) and the 0.15 s reward delay after it.
+    void WatchToTheEnd() { runner.Advance(LocalAdProvider::kRewardedSeconds + 0.3f); }
+
+    bool Playable() { return Selector().IsCurrentGameBought() && !Shown("Cover/FieldBlocker"); }
+};
+
+TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
+    LaunchOn("Tall", R"(,"coins":200)");
+    EXPECT_FALSE(Playable());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(PriceText(), "150");
+    EXPECT_TRUE(Shown("Shell/GamePrice/CoinIcon"));
+    EXPECT_FALSE(Shown("Shell/GamePrice/AdsIcon"));
+    EXPECT_TRUE(Shown("Shell/GameMonetize/GameBuy"));
+    EXPECT_FALSE(Shown("Shell/GameMonetize/GameGetCoins"));
+    EXPECT_EQ(Selector().CurrentGame()->fieldAnimator->CurrentClip(), "Middle");
+
+    runner.Tap("Shell/GameMonetize/GameBuy");
+    EXPECT_EQ(UserProgress::Current().Coins(), 50);
+    EXPECT_TRUE(UserProgress::Current().IsItemPurchased("Tall"));
+    EXPECT_TRUE(Playable());
+    EXPECT_FALSE(Shown("Shell/GameMonetize"));
+    EXPECT_FALSE(Shown("Shell/GamePrice"));
+    runner.Frame();
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Drop({0, 0}), std::nullopt);
+    EXPECT_NE(store.GetString(StoreKeys::UserProgress).find(R"("purchasedItems":["Tall"])"),
+              std::string::npos);
+}
+
+TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsStopped) {
+    LaunchOn("Tall", R"(,"coins":135)");
+    MonetizeButton::ThemePanelWatchAds() = false;
+    ASSERT_TRUE(Shown("Shell/GameMonetize/GameGetCoins"));
+    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
+    EXPECT_FALSE(ads.IsBannerShown());
+
+    runner.Advance(LocalAdProvider::kRewardedSeconds);
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Nothing);
+    runner.Advance(0.1f);
+    EXPECT_EQ(UserProgress::Current().Coins(), 135) << "the reward waits 0.15 s of real time";
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    runner.Advance(0.1f);
+    EXPECT_EQ(UserProgress::Current().Coins(), 145);
+    EXPECT_TRUE(ads.IsBannerShown());
+    // Every reward lets the theme panel use the theme it shows, also one for coins.
+    EXPECT_TRUE(MonetizeButton::ThemePanelWatchAds());
+    EXPECT_TRUE(Shown("Shell/GameMonetize/GameGetCoins")) << "145 does not cover 150";
+    // No purchase ran time on: the reward routine sets it to 1, the locked game keeps its cover.
+    EXPECT_FALSE(Playable());
+
+    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    WatchToTheEnd();
+    EXPECT_EQ(UserProgress::Current().Coins(), 155);
+    EXPECT_TRUE(Shown("Shell/GameMonetize/GameBuy"));
+    runner.Tap("Shell/GameMonetize/GameBuy");
+    EXPECT_EQ(UserProgress::Current().Coins(), 5);
+    EXPECT_TRUE(Playable());
+}
+
+TEST_F(LockedGameTest, OnlyVideosThatSucceedEarnAndNoneReadyShowsTheWarning) {
+    struct Case {
+        const char* name;
+        AdMode mode;
+        bool closeEarly;
+        int coins;
+        bool warning;
+    };
+    for (const Case& c : {Case{"watched", AdMode::Ready, false, 10, false},
+                          Case{"closed early", AdMode::Ready, true, 0, false},
+                          Case{"failed", AdMode::Fail, false, 0, false},
+                          Case{"none ready", AdMode::None, false, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        ads.SetMode(c.mode);
+        LaunchOn("Tall");
+        runner.Tap("Shell/GameMonetize/GameGetCoins");
+        if (c.closeEarly) {
+            runner.Advance(1);
+            EXPECT_TRUE(ads.Close());
+        }
+        WatchToTheEnd();
+        EXPECT_EQ(UserProgress::Current().Coins(), c.coins);
+        EXPECT_EQ(Shown("Shell/AdsWarning"), c.warning);
+        if (c.warning) {
+            runner.Tap("Shell/AdsWarning/AdsWarningClose");
+            EXPECT_FALSE(Shown("Shell/AdsWarning"));
+        }
+    }
+}
+
+TEST_F(LockedGameTest, AdvertisementsBuyTheGameOverTwoLoadsCountingOnlySuccessfulVideos) {
+    LaunchOn("Grand");
+    EXPECT_EQ(PriceText(), "3");
+    EXPECT_TRUE(Shown("Shell/GamePrice/AdsIcon"));
+    EXPECT_FALSE(Shown("Shell/GamePrice/CoinIcon"));
+    ASSERT_TRUE(Shown("Shell/GameMonetize/GameWatchAds"));
+
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    // The tap alone counts nothing.
+    EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 0);
+    // Taps while the video plays do not start another one.
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    EXPECT_EQ(ads.RewardedShown(), 1);
+    WatchToTheEnd();
+    EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 1);
+    EXPECT_EQ(PriceText(), "2");
+
+    // A closed video and a failed one count nothing.
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    runner.Advance(3);
+    ads.Close();
+    ads.SetMode(AdMode::Fail);
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    WatchToTheEnd();
+    EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 1);
+    ads.SetMode(AdMode::Ready);
+
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    WatchToTheEnd();
+    EXPECT_EQ(PriceText(), "1");
+
+    // The progress is stored: the next load of the screen goes on from it.
+    runner.GetEngine().ReloadScreen();
+    runner.Frame();
+    EXPECT_FALSE(Playable());
+    EXPECT_EQ(PriceText(), "1");
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    WatchToTheEnd();
+    EXPECT_TRUE(Playable());
+    EXPECT_EQ(UserProgress::Current().GetItemsPurchasedCount("Grand"), 1);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(LockedGameTest, StoredProgressThatCoversThePriceBuysTheGameAtLoad) {
+    LaunchOn("Grand", R"(,"purchaseInProgress":[{"item":"Grand","value":3}])");
+    EXPECT_TRUE(Playable());
+    EXPECT_EQ(UserProgress::Current().GetItemsPurchasedCount("Grand"), 1);
+    EXPECT_FALSE(Shown("Shell/GameMonetize"));
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Drop({0, 0}), std::nullopt);
+}
+
+TEST_F(LockedGameTest, AVideoThatEndsAfterItsControlIsGoneStillPays) {
+    LaunchOn("Grand");
+    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    runner.Advance(1);
+    runner.GetEngine().ReloadScreen();
+    WatchToTheEnd();
+    EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 1);
+    EXPECT_EQ(PriceText(), "2");
+}
+
+TEST_F(LockedGameTest, TheConfirmationStartsTheVideoForCoins) {
+    withConfirmDialogue = true;
+    LaunchOn("Tall");
+    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    EXPECT_TRUE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Nothing);
+    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmCancel");
+    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+
+    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmOk");
+    EXPECT_EQ(log.Count(LogLevel::Info, {"OnClickConfirmWatch"}), 1);
+    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
+    WatchToTheEnd();
+    EXPECT_EQ(UserProgress::Current().Coins(), 10);
+
+    ads.SetMode(AdMode::None);
+    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmOk");
+    EXPECT_TRUE(Shown("Shell/AdsWarning"));
+    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    EXPECT_EQ(log.Count(LogLevel::Info, {"OnClickConfirmWatch"}), 1);
+}
+
+TEST_F(LockedGameTest, TheNavigationWrapsRoundTheGamesAndAsksForAnInterstitial) {
+    firstAdDuration = 0;
+    LaunchOn("Classic");
+    const auto name = [this] { return runner.Find<Text>("Shell/Navigation/GameName")->Value(); };
+    EXPECT_EQ(name(), "Classic  5 × 5");
+    runner.Tap("Shell/Navigation/PrevGame");
+    EXPECT_EQ(name(), "Grand  7 × 7");
+    EXPECT_EQ(UserProgress::Current().CurrentGameId(), "Grand");
+    EXPECT_FALSE(Playable());
+    EXPECT_TRUE(Shown("Shell/GameMonetize/GameWatchAds"));
+    EXPECT_EQ(runner.Find("Shell/BoostersRow")->ChildCount(), 2u);
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+
+    runner.Advance(LocalAdProvider::kInterstitialCloseSeconds);
+    ASSERT_TRUE(ads.Close());
+    runner.Tap("Shell/Navigation/NextGame");
+    EXPECT_EQ(name(), "Classic  5 × 5");
+    EXPECT_TRUE(Playable());
+    runner.Frame();
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    // The next interstitial waits for its gap of 5 to 9 counted seconds.
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
+    runner.Tap("Shell/Navigation/NextGame");
+    EXPECT_EQ(name(), "Tall  5 × 7");
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
+}
+
+}  // namespace
+}  // namespace sevenfold::testing

@@ -1,0 +1,45 @@
+#include "widgets/Panel.hpp"
+
+namespace sevenfold {
+
+void Panel::Awake() {
+    if (Toggle* toggle = showToggle.Get()) {
+        Listen(toggle->OnValueChanged(), [this](bool value) { OnOptionsToggleClick(value); });
+    }
+    for (const WeakRef<Button>& hide : hideButtons) {
+        if (Button* button = hide.Get()) {
+            Listen(button->OnClick(), [this] {
+                if (Toggle* toggle = showToggle.Get()) {
+                    toggle->SetIsOn(false);
+                }
+            });
+        }
+    }
+}
+
+void Panel::OnOptionsToggleClick(bool value) {
+    if (value) {
+        Show();
+    } else {
+        Hide();
+    }
+}
+
+void Panel::Show() {
+    if (Element* shown = content.Get()) {
+        shown->SetActive(true);
+    }
+}
+
+void Panel::Hide() {
+    if (Element* shown = content.Get()) {
+        shown->SetActive(false);
+    }
+}
+
+bool Panel::IsShown() const {
+    const Element* shown = content.Get();
+    return shown != nullptr && shown->ActiveSelf();
+}
+
+}  // namespace sevenfold
