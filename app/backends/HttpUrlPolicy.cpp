@@ -88,6 +88,8 @@ HttpUrlCheck CheckHttpUrl(std::string_view url) {
     check.scheme = Lower(*scheme);
     check.host = *host;
     check.loopback = IsLoopbackHost(*host);
+    check.credentials = Part(parsed.get(), CURLUPART_USER).has_value() ||
+                        Part(parsed.get(), CURLUPART_PASSWORD).has_value();
     if (check.scheme == "https" || (check.scheme == "http" && check.loopback)) {
         check.allowed = true;
         return check;

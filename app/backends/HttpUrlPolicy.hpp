@@ -12,10 +12,11 @@ namespace sevenfold {
 // example.com).
 struct HttpUrlCheck {
     bool allowed = false;
-    bool loopback = false;  // the host is this machine
-    std::string scheme;     // lower case: "https" or "http" when allowed
-    std::string host;       // without IPv6 brackets
-    std::string reason;     // why it is refused, for the log; empty when allowed
+    bool loopback = false;     // the host is this machine
+    bool credentials = false;  // a user name or password is written in the address
+    std::string scheme;        // lower case: "https" or "http" when allowed
+    std::string host;          // without IPv6 brackets
+    std::string reason;        // why it is refused, for the log; empty when allowed
 };
 
 // 127.0.0.0/8 and ::1 written as addresses (IPv4 in dotted decimal, IPv6 in any valid

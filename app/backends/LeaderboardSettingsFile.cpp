@@ -142,6 +142,11 @@ LeaderboardSettingsFile::Result LeaderboardSettingsFile::Read(const Environment&
         return NotSetUp(
             "the address from " + parts.urlSource + " is not usable (" + check.reason + ")", true);
     }
+    if (check.credentials) {
+        return NotSetUp("the address from " + parts.urlSource +
+                            " carries a user name or password (the key goes in \"key\")",
+                        true);
+    }
     if (!IsUsableKey(*parts.key)) {
         return NotSetUp("the key from " + parts.keySource +
                             " is not usable (1 to 256 printable ASCII characters, no spaces)",

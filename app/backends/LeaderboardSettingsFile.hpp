@@ -16,7 +16,8 @@ namespace sevenfold {
 // {"url": "https://…/api", "key": "…"} (other keys ignored, at most 64 KiB); the environment
 // variables SEVENFOLD_LEADERBOARD_URL and SEVENFOLD_LEADERBOARD_KEY, each overriding the
 // file's value when set and not empty (with both set the file is not read). The address must
-// be one the HTTP client sends to (https, or http to this machine); a final "/" is dropped.
+// be one the HTTP client sends to (https, or http to this machine) with no user name or
+// password in it (it is logged); a final "/" is dropped.
 // The key must be 1 to 256 printable ASCII characters without spaces. Anything missing or
 // unusable leaves the leaderboard "not set up", with one log line saying why, never the key.
 // Missing: watching the file for changes while the game runs.

@@ -74,6 +74,11 @@ TEST(LeaderboardSettingsFile, ReadsTheFileWithTheEnvironmentOverridingIt) {
          {},
          true},
         {"an empty file", "", {}, {}, true},
+        {"a password in the address",
+         R"({"url":"https://ada:hunter2@s.example.org/api","key":")" + kKey + "\"}",
+         {},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +104,7 @@ TEST(LeaderboardSettingsFile, ReadsTheFileWithTheEnvironmentOverridingIt) {
         ASSERT_EQ(lines.size(), 1u) << "one line says how the leaderboard is set up";
         EXPECT_EQ(lines[0].find(kKey), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].find(kOtherKey), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("hunter2"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(settings.IsSetUp() ? "key set" : "not set up"), std::string::npos)
             << lines[0];
     }
