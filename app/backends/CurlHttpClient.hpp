@@ -12,6 +12,13 @@
 
 namespace sevenfold {
 
+// How long a request may take and how much it may bring back (tests shorten them).
+struct HttpLimits {
+    std::chrono::milliseconds connect{10'000};  // until the connection (TLS included) is up
+    std::chrono::milliseconds total{20'000};    // the whole request, connecting included
+    std::size_t maxBodyBytes = std::size_t{1} << 20;
+};
+
 // The game's HTTP client over libcurl's multi interface, served by the frame loop.
 //
 // Implemented:
@@ -22,7 +29,8 @@ namespace sevenfold {
 //   step by step, so no frame blocks on the network;
 // - TLS with the peer's certificate and host name always checked against the system's
 //   trusted certificates; https only, plain http only to this machine (HttpUrlPolicy), never
-//   through a proxy for loopback; no redirect is followed (a 3xx answer is the answer);
+//   through a proxy for loopback; no redirect is followed (a 3xx answer is a Success with its own
+//   status and body);
 // - limits: connecting 10 s, the whole request 20 s, the body at most 1 MiB (HttpLimits);
 // - outcomes: a 4xx/5xx status is ProtocolError with the status and body kept; no answer
 //   (refused address, name not found, connection refused or dropped before a status, TLS
@@ -31,20 +39,15 @@ namespace sevenfold {
 //   is always valid UTF-8 (an unreadable body is left empty);
 // - a request refused before sending completes like any other, in a later frame's services
 //   phase, never inside Send;
-// - an operation whose every handle the caller dropped is cancelled at the next poll.
+// - an operation whose every handle the caller dropped is cancelled at the next poll;
+// - connections and the loaded certificate store are kept by the client and reused by later
+//   requests to the same server.
 // Missing: request bodies for GET (ignored), methods other than GET and POST, compressed
-// answers (none is asked for), HTTP/2 multiplexing and connection reuse across requests.
+// answers (none is asked for), cookies, resuming or retrying a request (never done).
 //
 // Main thread only. Nothing is thrown. An engine must exist when Send is called; the client
 // follows whichever engine is current (a test's or the program's). Transfers still running when
 // the client is destroyed are cancelled; their operations never complete.
-// How long a request may take and how much it may bring back (tests shorten them).
-struct HttpLimits {
-    std::chrono::milliseconds connect{10'000};  // until the connection (TLS included) is up
-    std::chrono::milliseconds total{20'000};    // the whole request, connecting included
-    std::size_t maxBodyBytes = std::size_t{1} << 20;
-};
-
 class CurlHttpClient : public HttpClient {
 public:
     using Limits = HttpLimits;
