@@ -1,9 +1,9 @@
 #include "app/cli/BoardNumbers.hpp"
 
 #include "board/GameController_Merged.hpp"
+#include "progress/GameState.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
-#include "progress/GameState.hpp"
 
 namespace sevenfold {
 
