@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "progress/UserProgress.hpp"
 #include "platform/Json.hpp"
 #include "platform/Time.hpp"
-#include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
 
 namespace sevenfold {
