@@ -54,6 +54,8 @@ std::string Write(const ScriptCommand& command) {
         }
         case Kind::State:
             return "state";
+        case Kind::Net:
+            return command.networkUp ? "net up" : "net down";
     }
     return "";
 }
@@ -74,6 +76,7 @@ void CheckInRange(const ScriptCommand& command) {
             FUZZ_CHECK(std::isfinite(command.point.x) && std::isfinite(command.point.y));
             break;
         case Kind::State:
+        case Kind::Net:
             break;
     }
 }

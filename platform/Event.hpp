@@ -101,6 +101,9 @@ public:
         }
         ~Subscription() { Reset(); }
 
+        // Whether it still holds a subscription on an event that exists.
+        bool IsActive() const { return token_ != 0 && !state_.expired(); }
+
         void Reset() {
             if (auto state = state_.lock()) {
                 state->Remove(token_);

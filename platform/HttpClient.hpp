@@ -23,7 +23,7 @@ struct HttpRequest {
 enum class HttpOutcome {
     InProgress,
     Success,              // a 1xx-3xx answer; the body was read whole
-    ConnectionError,      // no answer (host unreachable, refused, reset, TLS failure)
+    ConnectionError,      // no answer (refused address, unreachable, reset, TLS, timeout)
     ProtocolError,        // an answer with status 4xx or 5xx
     DataProcessingError,  // an answer that could not be read (broken transfer or encoding)
 };
@@ -65,7 +65,9 @@ private:
     HttpResponse response_;
 };
 
-// An asynchronous HTTP(S) client. Main thread only. No retries, no timeout of its own.
+// An asynchronous HTTP(S) client. Main thread only. No retries. Every request ends: one that
+// gets no whole answer in time fails as a ConnectionError (the real client gives connecting
+// 10 s and the whole request 20 s).
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -88,4 +88,11 @@ void Services::SetClock(LocalClock* clock) {
     Installed<LocalClock>() = clock;
 }
 
+const LeaderboardSettings& Services::Leaderboard() {
+    return InstalledOr<const LeaderboardSettings, const LeaderboardSettings>();
+}
+void Services::SetLeaderboard(const LeaderboardSettings* settings) {
+    Installed<const LeaderboardSettings>() = settings;
+}
+
 }  // namespace sevenfold

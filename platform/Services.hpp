@@ -5,6 +5,7 @@
 #include "platform/AudioDevice.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/KeyValueStore.hpp"
+#include "platform/LeaderboardSettings.hpp"
 #include "platform/LocalClock.hpp"
 #include "platform/NetworkReachability.hpp"
 
@@ -17,7 +18,7 @@ namespace sevenfold {
 // Stand-ins when nothing is installed: an in-memory store; a silent recording audio device;
 // an advertising package with nothing ready; an HTTP client that fails every request as a
 // connection error; an unreachable network; application services that only record; the
-// system's local clock.
+// system's local clock; leaderboard settings that are not set up.
 class Services {
 public:
     // The store installed last, or a process-wide in-memory store when none was installed.
@@ -41,6 +42,10 @@ public:
 
     static LocalClock& Clock();
     static void SetClock(LocalClock* clock);
+
+    // Where the leaderboard service is and its key (read by the program at start).
+    static const LeaderboardSettings& Leaderboard();
+    static void SetLeaderboard(const LeaderboardSettings* settings);
 };
 
 }  // namespace sevenfold

@@ -19,6 +19,8 @@ struct ScriptCommand {
         Release,
         // Print the live game as one line of JSON.
         State,
+        // Force the device's network state: reachable when `networkUp`, else unreachable.
+        Net,
     };
 
     Kind kind = Kind::State;
@@ -28,6 +30,7 @@ struct ScriptCommand {
     int turns = 0;
     float seconds = 0;
     Float2 point = {};
+    bool networkUp = false;
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

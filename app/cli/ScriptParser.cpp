@@ -145,7 +145,13 @@ LineOutcome ParseLine(const std::vector<std::string_view>& words) {
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::State}, {}};
     }
-    return Fail("unknown command (expected drop, wait, press, drag, release or state)");
+    if (name == "net") {
+        if (words.size() != 2 || (words[1] != "up" && words[1] != "down")) {
+            return Fail("net needs up or down");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Net, .networkUp = words[1] == "up"}, {}};
+    }
+    return Fail("unknown command (expected drop, wait, press, drag, release, state or net)");
 }
 
 }  // namespace

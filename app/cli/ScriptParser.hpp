@@ -44,6 +44,7 @@ struct ParsedScript {
 //   drag X Y
 //   release X Y
 //   state
+//   net up|down     force the network state
 ParsedScript ParseScript(std::string_view text);
 
 }  // namespace sevenfold

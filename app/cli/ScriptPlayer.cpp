@@ -77,6 +77,13 @@ std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::
             output += StateJson();
             output += '\n';
             return std::nullopt;
+        case Kind::Net:
+            if (network_ == nullptr) {
+                return "the network state cannot be forced here";
+            }
+            network_->Force(command.networkUp ? Reachability::ViaLocalAreaNetwork
+                                              : Reachability::NotReachable);
+            return std::nullopt;
     }
     return "unknown command";
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/ScriptCommand.hpp"
+#include "platform/ForcedReachability.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/WeakRef.hpp"
 
@@ -23,7 +24,10 @@ public:
     // Pointer moves of a drop's drag toward the board, one frame each, as a finger would.
     static constexpr int kDragFrames = 8;
 
-    explicit ScriptPlayer(HeadlessRunner& runner) : runner_(runner) {}
+    // `network`, when given, is the network state that `net up|down` forces; it must outlive
+    // the player.
+    explicit ScriptPlayer(HeadlessRunner& runner, ForcedReachability* network = nullptr)
+        : runner_(runner), network_(network) {}
 
     // How many frames a drop's drag takes (at least 1); kDragFrames unless set. A bot that
     // plays many games moves in one.
@@ -52,6 +56,7 @@ private:
     Float2 FirstBrickCentre() const;
 
     HeadlessRunner& runner_;
+    ForcedReachability* network_;
     int dragFrames_ = kDragFrames;
     mutable WeakRef<GameSelector> selector_;
 };

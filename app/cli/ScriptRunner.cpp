@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/backends/ContentLocation.hpp"
+#include "app/backends/NetworkServices.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/ScriptParser.hpp"
 #include "app/cli/ScriptPlayer.hpp"
@@ -58,6 +59,7 @@ int ScriptRunner::Run() {
 
     SqliteStore store(options_.store.value_or(SqliteStore::DefaultPath()));
     StoreInstallation installed(store);
+    NetworkServices network;
     const std::uint64_t seed = options_.seed.value_or(RND::FreshSeed());
     RND::Seed(seed);
     Log::Info("sevenfold script: store " + store.Path().string() + ", seed " +
@@ -76,7 +78,7 @@ int ScriptRunner::Run() {
                     [&content](Screen& screen) { GameScreen::Build(screen, content.presets); });
     runner.Load(GameScreen::kName);
 
-    ScriptPlayer player(runner);
+    ScriptPlayer player(runner, &network.Network());
     for (const ScriptCommand& command : script.commands) {
         std::string output;
         const std::optional<std::string> failure = player.Run(command, output);

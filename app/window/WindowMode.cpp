@@ -14,6 +14,7 @@
 #include "app/backends/DesktopApp.hpp"
 #include "app/backends/DrawListRenderer.hpp"
 #include "app/backends/FontLibrary.hpp"
+#include "app/backends/NetworkServices.hpp"
 #include "app/backends/OpenAlAudioDevice.hpp"
 #include "app/backends/SdlInput.hpp"
 #include "app/backends/SdlWindow.hpp"
@@ -233,6 +234,7 @@ int RunWindowMode(std::span<const std::string_view> args) {
     std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
     DesktopApp app;
     InstalledServices services(store, *audio, app);
+    NetworkServices network;
     // The screen stays on while the game runs, as on a phone.
     app.SetKeepScreenOn(true);
     FontLibrary fonts;

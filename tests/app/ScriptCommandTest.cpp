@@ -25,9 +25,15 @@ struct Outcome {
 // Runs the real `sevenfold` executable of this build with a script, in a temp folder.
 class ScriptCommandTest : public ::testing::Test {
 protected:
-    Outcome Run(const std::string& script, const std::vector<std::string>& options) {
+    // The program reads its leaderboard settings from the test's folder, never the user's.
+    Outcome Run(const std::string& script, const std::vector<std::string>& options,
+                const std::vector<std::string>& environment = {}) {
         std::ofstream(dir / "play.txt") << script;
-        std::string command = "'" + std::string(SEVENFOLD_BIN_DIR) + "/sevenfold' script";
+        std::string command = "env 'XDG_CONFIG_HOME=" + dir.Path().string() + "'";
+        for (const std::string& entry : environment) {
+            command += " '" + entry + "'";
+        }
+        command += " '" + std::string(SEVENFOLD_BIN_DIR) + "/sevenfold' script";
         for (const std::string& option : options) {
             command += " '" + option + "'";
         }
@@ -136,6 +142,8 @@ TEST_F(ScriptCommandTest, ExitStatusSaysWhatWentWrong) {
     const Case cases[] = {
         {"every line ran", "wait 0.5\npress 540 250\ndrag 540 600\nrelease 540 600\n", {}, 0, ""},
         {"a line that cannot be parsed", "state\n\ndrop 1\nstate\n", {}, 2, "line 3: \"drop 1\""},
+        {"the network forced down and up", "net down\nwait 0.1\nnet up\n", {}, 0, ""},
+        {"a network state that does not exist", "net sideways\n", {}, 2, "net needs up or down"},
         {"an unreadable script",
          "",
          {"--store", "STORE", "/nonexistent/play.txt"},
@@ -160,6 +168,23 @@ TEST_F(ScriptCommandTest, ExitStatusSaysWhatWentWrong) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir / "untouched.sqlite3"));
+}
+
+TEST_F(ScriptCommandTest, TheLeaderboardIsSetUpFromTheEnvironmentWithoutShowingTheKey) {
+    const std::string key = "Zq4-tY8pLm2vXc9RbN1sKd7FhJ3wGe5UaQo";
+    const Outcome unset = Play("state\n");
+    EXPECT_EQ(unset.status, 0) << unset.err;
+    EXPECT_NE(unset.err.find("Leaderboard: not set up"), std::string::npos) << unset.err;
+
+    const Outcome set = Run(
+        "state\n", {"--store", StorePath(), "-"},
+        {"SEVENFOLD_LEADERBOARD_URL=http://127.0.0.1:9/api", "SEVENFOLD_LEADERBOARD_KEY=" + key});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find("Leaderboard: http://127.0.0.1:9/api, key set (35 characters)"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(set.err.find(key), std::string::npos);
+    EXPECT_EQ(set.out.find(key), std::string::npos);
 }
 
 TEST_F(ScriptCommandTest, ADropOnALockedGameFailsNamingItsLine) {

@@ -20,7 +20,9 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "press 540 700.25\n"
         "drag\t-10 1e3\n"
         "release 540 1200\n"
-        "state";
+        "state\n"
+        "net down\n"
+        "net up";
     const ParsedScript script = ParseScript(text);
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
@@ -31,6 +33,8 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         {.kind = Kind::Drag, .line = 7, .point = {-10, 1000}},
         {.kind = Kind::Release, .line = 8, .point = {540, 1200}},
         {.kind = Kind::State, .line = 9},
+        {.kind = Kind::Net, .line = 10, .networkUp = false},
+        {.kind = Kind::Net, .line = 11, .networkUp = true},
     };
     EXPECT_EQ(script.commands, expected);
 }
@@ -71,6 +75,9 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
         {"drag 1 inf", "finite numbers"},
         {"release +1 2", "finite numbers"},
         {"state now", "takes no arguments"},
+        {"net", "net needs up or down"},
+        {"net off", "net needs up or down"},
+        {"net up now", "net needs up or down"},
     };
     for (const Case& c : cases) {
         const std::string text = "drop 0 0\n# comment\n" + std::string(c.line) + "\nstate\n";

@@ -92,6 +92,7 @@ TEST_F(DeviceServices, StandInsFailRequestsAndReportNoNetwork) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, HttpOutcome::ConnectionError);
     EXPECT_FALSE(Services::Network().IsReachable());
+    EXPECT_FALSE(Services::Leaderboard().IsSetUp());
 }
 
 TEST_F(DeviceServices, RewardedVideoAnswersOnceInALaterFrame) {
