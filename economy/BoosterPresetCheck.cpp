@@ -17,8 +17,7 @@ void CheckPrice(const json::Json& object, std::string_view prefix, ContentCheck&
     check.Int(object, prefix, "value", Need::Expected, 0, 0, std::numeric_limits<int>::max());
 }
 
-void CheckBoosterPreset(const json::Json& object, std::string_view fileName,
-                        ContentCheck& check) {
+void CheckBoosterPreset(const json::Json& object, std::string_view fileName, ContentCheck& check) {
     if (!object.is_object()) {
         check.Error("(the file)", "must be a JSON object");
         return;

@@ -94,7 +94,8 @@ void CheckAnimatorController(const json::Json& data,
                 check.Error(field, "must be an object");
                 continue;
             }
-            if (const json::Json* name = check.String(clip, field, "name", Need::Required, "", true);
+            if (const json::Json* name =
+                    check.String(clip, field, "name", Need::Required, "", true);
                 name && !names.insert(name->get<std::string>()).second) {
                 check.Error(ContentCheck::Field(field, "name"), "names another clip too");
             }
@@ -106,7 +107,8 @@ void CheckAnimatorController(const json::Json& data,
                 check.Error(ContentCheck::Field(field, "duration"),
                             "must be above 0 for a looping clip");
             }
-            if (const json::Json* next = check.String(clip, field, "next", Need::Optional, "", false);
+            if (const json::Json* next =
+                    check.String(clip, field, "next", Need::Optional, "", false);
                 next && !next->get<std::string>().empty()) {
                 nexts.emplace_back(ContentCheck::Field(field, "next"), next->get<std::string>());
             }
@@ -148,7 +150,8 @@ void CheckAnimatorController(const json::Json& data,
                     check.String(transition, field, "trigger", Need::Required, "", true)) {
                 started.insert(trigger->get<std::string>());
             }
-            if (const json::Json* to = check.String(transition, field, "to", Need::Required, "", true)) {
+            if (const json::Json* to =
+                    check.String(transition, field, "to", Need::Required, "", true)) {
                 mustNameClip(ContentCheck::Field(field, "to"), to->get<std::string>());
             }
         }

@@ -19,7 +19,7 @@ namespace sevenfold {
 // - "default" (expected) and every transition's "from" (optional) and "to" (required) name a
 //   clip; every transition has a "trigger" (required);
 // - each of `triggers`, the triggers the game sets on this animator, starts some transition.
-void CheckAnimatorController(const json::Json& data, std::initializer_list<std::string_view> triggers,
-                             ContentCheck& check);
+void CheckAnimatorController(const json::Json& data,
+                             std::initializer_list<std::string_view> triggers, ContentCheck& check);
 
 }  // namespace sevenfold

@@ -108,7 +108,8 @@ const json::Json* ContentCheck::Bool(const json::Json& object, std::string_view 
 const json::Json* ContentCheck::String(const json::Json& object, std::string_view prefix,
                                        std::string_view key, Need need,
                                        std::string_view defaultValue, bool nonEmpty) {
-    const json::Json* value = Find(object, prefix, key, need, "\"" + std::string(defaultValue) + "\"");
+    const json::Json* value =
+        Find(object, prefix, key, need, "\"" + std::string(defaultValue) + "\"");
     if (value && (!value->is_string() || (nonEmpty && value->get<std::string>().empty()))) {
         Error(Field(prefix, key), nonEmpty ? "must be a text that is not empty" : "must be a text");
         return nullptr;

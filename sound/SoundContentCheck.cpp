@@ -55,10 +55,10 @@ void CheckSoundCollection(const json::Json& data, ContentCheck& check) {
             check.Error(ContentCheck::Field(field, "soundId"), "is listed twice");
         }
         check.String(entry, field, "clip", Need::Expected, "", true);
-        const json::Json* low = check.Number(entry, field, "minPitch", Need::Expected, 1,
-                                             kLowestPitch, kHighestPitch);
-        const json::Json* high = check.Number(entry, field, "maxPitch", Need::Expected, 1,
-                                              kLowestPitch, kHighestPitch);
+        const json::Json* low =
+            check.Number(entry, field, "minPitch", Need::Expected, 1, kLowestPitch, kHighestPitch);
+        const json::Json* high =
+            check.Number(entry, field, "maxPitch", Need::Expected, 1, kLowestPitch, kHighestPitch);
         if (low && high && low->get<double>() > high->get<double>()) {
             check.Error(ContentCheck::Field(field, "minPitch"), "must not be above maxPitch");
         }
@@ -87,7 +87,8 @@ void CheckSfxMixer(const json::Json& data, ContentCheck& check) {
                 check.Error(field, "must be an object");
                 continue;
             }
-            if (const json::Json* name = check.String(entry, field, "name", Need::Required, "", true);
+            if (const json::Json* name =
+                    check.String(entry, field, "name", Need::Required, "", true);
                 name && !names.insert(name->get<std::string>()).second) {
                 check.Error(ContentCheck::Field(field, "name"), "names another snapshot too");
             }

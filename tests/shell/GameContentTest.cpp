@@ -160,10 +160,10 @@ std::string BrickAnimator(const std::string& clip) {
 // default is a warning naming them, and the game plays.
 TEST_F(GameContentTest, EveryDamagedValueIsAnErrorAndEveryMissingOneAWarning) {
     const std::string solo = "Games/Solo.json";
-    const auto game = [](const std::string& board, const std::string& lastChance =
-                                                       R"({"LastChanceType":0,"MaxNumber":4})") {
-        return R"({"price":{"type":0,"value":0},"gameTemplate":)" + board +
-               R"(,"lastChance":)" + lastChance + R"(,"boosters":["ClearBrick"]})";
+    const auto game = [](const std::string& board,
+                         const std::string& lastChance = R"({"LastChanceType":0,"MaxNumber":4})") {
+        return R"({"price":{"type":0,"value":0},"gameTemplate":)" + board + R"(,"lastChance":)" +
+               lastChance + R"(,"boosters":["ClearBrick"]})";
     };
     const std::string board =
         R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,"coinProbability":0.1})";
@@ -184,85 +184,125 @@ TEST_F(GameContentTest, EveryDamagedValueIsAnErrorAndEveryMissingOneAWarning) {
         {"a merge threshold no board of 5 × 5 reaches",
          {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":26,"nextBrickMaxCount":2,)"
                       R"("coinProbability":0.1})")}},
-         true, solo, "gameTemplate.bricksToMerge"},
+         true,
+         solo,
+         "gameTemplate.bricksToMerge"},
         {"a piece of three",
          {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":3,)"
                       R"("coinProbability":0.1})")}},
-         true, solo, "gameTemplate.nextBrickMaxCount"},
+         true,
+         solo,
+         "gameTemplate.nextBrickMaxCount"},
         {"a coin chance above 1",
          {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,)"
                       R"("coinProbability":2})")}},
-         true, solo, "gameTemplate.coinProbability"},
+         true,
+         solo,
+         "gameTemplate.coinProbability"},
         {"rows written as text",
          {{solo, game(R"({"columns":5,"rows":"5","bricksToMerge":3,"nextBrickMaxCount":2,)"
                       R"("coinProbability":0.1})")}},
-         true, solo, "gameTemplate.rows"},
+         true,
+         solo,
+         "gameTemplate.rows"},
         {"a negative LinesCount",
-         {{solo, game(board, R"({"LastChanceType":2,"LinesCount":-1})")}}, true, solo,
+         {{solo, game(board, R"({"LastChanceType":2,"LinesCount":-1})")}},
+         true,
+         solo,
          "lastChance.LinesCount"},
-        {"a last chance of no kind", {{solo, game(board, R"({"LastChanceType":9})")}}, true,
-         solo, "lastChance.LastChanceType"},
+        {"a last chance of no kind",
+         {{solo, game(board, R"({"LastChanceType":9})")}},
+         true,
+         solo,
+         "lastChance.LastChanceType"},
         {"a game priced in a currency that does not exist",
          {{solo, R"({"price":{"type":7,"value":5},"gameTemplate":)" + board +
                      R"(,"lastChance":{"LastChanceType":0,"MaxNumber":4},"boosters":[]})"}},
-         true, solo, "price.type"},
+         true,
+         solo,
+         "price.type"},
         {"a batch of -5 boosters",
-         {{"Boosters/ClearBrick.json", booster(R"({"type":0,"value":30})", "-5")}}, true,
-         "Boosters/ClearBrick.json", "CountToBuy"},
+         {{"Boosters/ClearBrick.json", booster(R"({"type":0,"value":30})", "-5")}},
+         true,
+         "Boosters/ClearBrick.json",
+         "CountToBuy"},
         {"a booster price of type 7",
-         {{"Boosters/ClearBrick.json", booster(R"({"type":7,"value":30})", "3")}}, true,
-         "Boosters/ClearBrick.json", "Price.type"},
+         {{"Boosters/ClearBrick.json", booster(R"({"type":7,"value":30})", "3")}},
+         true,
+         "Boosters/ClearBrick.json",
+         "Price.type"},
         {"a clip of negative duration",
-         {{"Animations/Brick.json", BrickAnimator(R"({"name":"Idle","duration":-1})")}}, true,
-         "Animations/Brick.json", "clips[0].duration"},
+         {{"Animations/Brick.json", BrickAnimator(R"({"name":"Idle","duration":-1})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].duration"},
         {"a track with no keys",
-         {{"Animations/Brick.json",
-           BrickAnimator(idle + R"({"property":"scale","keys":[]}]})")}},
-         true, "Animations/Brick.json", "clips[0].tracks[0].keys"},
+         {{"Animations/Brick.json", BrickAnimator(idle + R"({"property":"scale","keys":[]}]})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys"},
         {"a scale key with one value",
          {{"Animations/Brick.json",
            BrickAnimator(idle + R"({"property":"scale","keys":[[0,1]]}]})")}},
-         true, "Animations/Brick.json", "clips[0].tracks[0].keys[0]"},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys[0]"},
         {"keys going back in time",
          {{"Animations/Brick.json",
            BrickAnimator(idle + R"({"property":"alpha","keys":[[0.4,1],[0.1,0]]}]})")}},
-         true, "Animations/Brick.json", "clips[0].tracks[0].keys[1]"},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys[1]"},
         {"a board animator without the trigger Big",
          {{"Animations/Board.json",
            R"({"default":"A","clips":[{"name":"A","duration":0}],"transitions":[)"
            R"({"trigger":"Middle","to":"A"},{"trigger":"Small","to":"A"}]})"}},
-         true, "Animations/Board.json", "transitions: no transition starts on the trigger \"Big\""},
+         true,
+         "Animations/Board.json",
+         "transitions: no transition starts on the trigger \"Big\""},
         {"a transition to no clip",
          {{"Animations/CoinVFX.json",
            R"({"clips":[{"name":"A","duration":1}],"transitions":[{"trigger":"T","to":"B"}]})"}},
-         true, "Animations/CoinVFX.json", "transitions[0].to"},
+         true,
+         "Animations/CoinVFX.json",
+         "transitions[0].to"},
         {"a mixer volume below 0",
          {{"Sounds/Mixer.json",
            R"({"snapshots":[{"name":"SfxOn","volume":-1},{"name":"SfxOff","volume":0}],)"
            R"("sfxOn":{"snapshot":"SfxOn","sprite":"Icons/SoundOn"},)"
            R"("sfxOff":{"snapshot":"SfxOff","sprite":"Icons/SoundOff"}})"}},
-         true, "Sounds/Mixer.json", "snapshots[0].volume"},
+         true,
+         "Sounds/Mixer.json",
+         "snapshots[0].volume"},
         {"a pitch of 0",
          {{"Sounds/SoundCollection.json",
            R"({"collection":[{"soundId":0,"clip":"Sfx/Click","minPitch":0,"maxPitch":1},)"
            R"({"soundId":1,"clip":"Sfx/Landing","minPitch":1,"maxPitch":1},)"
            R"({"soundId":2,"clip":"Sfx/Merging","minPitch":1,"maxPitch":1},)"
            R"({"soundId":3,"clip":"Sfx/Destroying","minPitch":1,"maxPitch":1}]})"}},
-         true, "Sounds/SoundCollection.json", "collection[0].minPitch"},
+         true,
+         "Sounds/SoundCollection.json",
+         "collection[0].minPitch"},
         {"a board with no columns given",
          {{solo, game(R"({"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,)"
                       R"("coinProbability":0.1})")}},
-         false, solo, "gameTemplate.columns"},
-        {"a booster with no batch size", {{"Boosters/ClearBrick.json",
-                                           R"({"name":"ClearBrick","Type":1,"Icon":"I",)"
-                                           R"("Description":"","Price":{"type":0,"value":3}})"}},
-         false, "Boosters/ClearBrick.json", "CountToBuy"},
+         false,
+         solo,
+         "gameTemplate.columns"},
+        {"a booster with no batch size",
+         {{"Boosters/ClearBrick.json", R"({"name":"ClearBrick","Type":1,"Icon":"I",)"
+                                       R"("Description":"","Price":{"type":0,"value":3}})"}},
+         false,
+         "Boosters/ClearBrick.json",
+         "CountToBuy"},
         {"a mute state naming no snapshot",
          {{"Sounds/Mixer.json",
            R"({"snapshots":[{"name":"SfxOn","volume":1},{"name":"SfxOff","volume":0}],)"
            R"("sfxOn":{"snapshot":"Loud","sprite":"Icons/SoundOn"},)"
            R"("sfxOff":{"snapshot":"SfxOff","sprite":"Icons/SoundOff"}})"}},
-         false, "Sounds/Mixer.json", "sfxOn.snapshot"},
+         false,
+         "Sounds/Mixer.json",
+         "sfxOn.snapshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
