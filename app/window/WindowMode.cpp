@@ -95,7 +95,7 @@ public:
         start_ = Clock::now();
         lastTick_ = start_;
         int result = 0;
-        while (!input_.QuitRequested() && !app_.QuitRequested()) {
+        while (!input_.QuitRequested() && !app_.QuitRequested() && !window_.IsGone()) {
             const bool lastFrame = options_.frames && frames_ + 1 >= *options_.frames;
             if (!Frame(lastFrame)) {
                 result = 1;
