@@ -268,6 +268,31 @@ TEST_F(WindowTest, ClosingDuringACascadeLeavesOneWholeSave) {
     }
 }
 
+TEST_F(WindowTest, DamagedContentStopsTheProgramBeforeItsFirstFrame) {
+    // A copy of the program finds the content folder beside it: the shipped one, with an
+    // animation clip whose key is short of values (it once crashed the first drop).
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "bin");
+    fs::copy_file(Program(), dir / "bin" / "sevenfold");
+    fs::copy(fs::path(SEVENFOLD_SOURCE_DIR) / "content", dir / "content",
+             fs::copy_options::recursive);
+    std::string brick = test::ReadText(dir / "content" / "Animations" / "Brick.json");
+    const std::string key = "[0, 1.14, 0.8, 1]";
+    ASSERT_NE(brick.find(key), std::string::npos);
+    brick.replace(brick.find(key), key.size(), "[0, 1.14]");
+    std::ofstream(dir / "content" / "Animations" / "Brick.json") << brick;
+
+    const auto log = dir / "content.log";
+    const auto shot = dir / "never.png";
+    EXPECT_EQ(ChildProcess::Run({(dir / "bin" / "sevenfold").string(), "--store", Store(),
+                                 "--frames", "5", "--screenshot", shot.string()},
+                                Env(), log),
+              1);
+    const std::string text = test::ReadText(log);
+    EXPECT_NE(text.find("Brick.json: clips[1].tracks[0].keys[0]"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(shot)) << "no frame was drawn";
+}
+
 TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndStops) {
     const auto log = dir / "nodisplay.log";
     const auto status = ChildProcess::Run(
