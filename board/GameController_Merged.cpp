@@ -9,6 +9,8 @@
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
+#include "platform/Saturating.hpp"
+#include "progress/SavedGameFit.hpp"
 #include "progress/UserProgress.hpp"
 
 namespace sevenfold {
@@ -18,10 +20,6 @@ void SortByNumber(std::vector<WeakRef<NumberedBrick>>& bricks) {
     std::stable_sort(bricks.begin(), bricks.end(), [](const auto& a, const auto& b) {
         return (a ? a->Number() : 0) < (b ? b->Number() : 0);
     });
-}
-
-bool IsDealtNumber(int number) {
-    return number >= 1 && number <= GameController_Merged::MaxNumber;
 }
 
 }  // namespace
@@ -102,34 +100,26 @@ bool GameController_Merged::LoadGame() {
     if (!gameState || gameState->IsGameOver()) {
         return false;
     }
-    const std::vector<int> f = gameState->GetField();
-    if (f.size() != static_cast<std::size_t>(bricksCount.x) * bricksCount.y) {
+    const SavedGameFit fit = SavedGameFit::Of(*gameState, bricksCount, nextBrickMaxCount);
+    if (fit.verdict == SavedGameFit::Verdict::Unusable) {
+        // A fresh record (nothing stored yet) has no board either; only a stored text is kept.
+        UserProgress::Current().KeepReplacedGameState(GameId(), fit.reason + "; a new game starts");
         return false;
     }
-    bool skipped = false;
+    const std::vector<int> f = gameState->GetField();
     for (int x = 0; x < bricksCount.x; ++x) {
         for (int y = 0; y < bricksCount.y; ++y) {
-            const int v = f[GameState::FieldIndex({x, y}, bricksCount.y)];
-            if (v > MaxNumber) {
-                skipped = true;
-            } else if (v >= 1) {
+            if (const int v = f[GameState::FieldIndex({x, y}, bricksCount.y)]; v >= 1) {
                 SpawnBrick({x, y}, v);
             }
         }
     }
-    if (skipped) {
-        Log::Warning(GameId() + ": saved board holds numbers above " + std::to_string(MaxNumber) +
-                     "; those cells start empty");
+    if (fit.verdict == SavedGameFit::Verdict::NoPiece) {
+        UserProgress::Current().KeepReplacedGameState(
+            GameId(), fit.reason + "; a new game starts on its board");
+        return false;
     }
     const std::vector<int> p = gameState->GetNextBricks();
-    if (p.empty()) {
-        return false;
-    }
-    if (!std::all_of(p.begin(), p.end(), IsDealtNumber)) {
-        Log::Warning(GameId() + ": saved piece holds numbers outside 1 to " +
-                     std::to_string(MaxNumber) + "; a new game starts on the saved board");
-        return false;
-    }
     SpawnNextBricks(&p);
     return true;
 }
@@ -512,7 +502,7 @@ void GameController_Merged::OnGroupArrived(WeakRef<NumberedBrick> target, Int2 c
     t->DoMergingAnimation(Guarded([this, target, cell, merged, continuous, onComplete] {
         OnMergingAnimationEnd(target, cell, merged, continuous, onComplete);
     }));
-    gameState->SetScore(gameState->Score() + number);
+    gameState->SetScore(SaturatingAdd(gameState->Score(), number));
     AnimateDestroyBrick(target, cell, Guarded(finish));
 }
 
@@ -521,7 +511,7 @@ void GameController_Merged::OnMergingAnimationEnd(WeakRef<NumberedBrick> target,
                                                   bool continuous, Callback onComplete) {
     if (RND::GetFloat(0, 1) < coinProbability) {
         UserProgress& progress = UserProgress::Current();
-        progress.SetCoins(progress.Coins() + 1);
+        progress.SetCoins(SaturatingAdd(progress.Coins(), 1));
         if (const NumberedBrick* t = target.Get()) {
             SpawnCoinEffect(*t);
         }

@@ -73,7 +73,7 @@ public:
     const std::string& GameId() const;
     const std::shared_ptr<GameState>& State() const { return gameState; }
     // A merge step is running.
-    bool IsAnimating() const { return isAnimating; }
+    bool IsAnimating() const override { return isAnimating; }
 
 protected:
     void Start() override;

@@ -4,6 +4,7 @@
 // initial value otherwise (with a warning naming the key), and the record written back is
 // compact, in key order, and reads back to exactly itself.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/Json.hpp"
 #include "progress/GameState.hpp"
+#include "progress/SavedGameFit.hpp"
 
 namespace sevenfold {
 namespace {
@@ -41,6 +43,7 @@ struct Expected {
     bool isGameOver = false;
     std::optional<std::string> themeId;
     std::vector<std::string> mistypedKeys;
+    std::vector<std::string> negativeKeys;
 
     explicit Expected(const Json& object) {
         const auto take = [&](const char* key, auto accept, auto assign) {
@@ -54,8 +57,18 @@ struct Expected {
                 mistypedKeys.emplace_back(key);
             }
         };
-        take("score", fuzz::FitsInt, [&](const Json& v) { score = v.get<int>(); });
-        take("topScore", fuzz::FitsInt, [&](const Json& v) { topScore = v.get<int>(); });
+        // A negative score reads as 0, with a warning of its own.
+        const auto count = [&](const char* key, int& field) {
+            return [&field, key, this](const Json& v) {
+                field = v.get<int>();
+                if (field < 0) {
+                    field = 0;
+                    negativeKeys.emplace_back(key);
+                }
+            };
+        };
+        take("score", fuzz::FitsInt, count("score", score));
+        take("topScore", fuzz::FitsInt, count("topScore", topScore));
         take("field", IsIntArray, [&](const Json& v) { field = v.get<std::vector<int>>(); });
         take("nextBricks", IsIntArray,
              [&](const Json& v) { nextBricks = v.get<std::vector<int>>(); });
@@ -100,7 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& key : expected.mistypedKeys) {
         FUZZ_CHECK(log.Count(LogLevel::Warning, "\"" + key + "\"") >= 1);
     }
-    FUZZ_CHECK(log.Count(LogLevel::Warning) == static_cast<int>(expected.mistypedKeys.size()));
+    for (const std::string& key : expected.negativeKeys) {
+        FUZZ_CHECK(log.Count(LogLevel::Warning, "\"" + key + "\" is -") == 1);
+    }
+    FUZZ_CHECK(log.Count(LogLevel::Warning) ==
+               static_cast<int>(expected.mistypedKeys.size() + expected.negativeKeys.size()));
+
+    // Whatever the record holds, the board's check answers, and what it lets resume is a
+    // board of the game's size with numbers 0 to 7 and a piece of 1 or 2 bricks of 1 to 7.
+    const SavedGameFit fit = SavedGameFit::Of(*state, {5, 5}, 2);
+    if (fit.verdict != SavedGameFit::Verdict::Unusable) {
+        const std::vector<int> field = state->GetField();
+        FUZZ_CHECK(field.size() == 25);
+        FUZZ_CHECK(std::all_of(field.begin(), field.end(), [](int v) { return v >= 0 && v <= 7; }));
+        const std::vector<int> piece = state->GetNextBricks();
+        FUZZ_CHECK(piece.size() <= 2);
+        FUZZ_CHECK(std::all_of(piece.begin(), piece.end(), [](int v) { return v >= 1 && v <= 7; }));
+        FUZZ_CHECK(piece.empty() == (fit.verdict == SavedGameFit::Verdict::NoPiece));
+    }
     FUZZ_CHECK(log.Count(LogLevel::Error) == 0);
 
     const std::string written = state->ToJson();

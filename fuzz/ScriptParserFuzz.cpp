@@ -86,6 +86,13 @@ bool SameMeaning(ScriptCommand a, ScriptCommand b) {
     return a == b;
 }
 
+// One line parsed on its own as it is read within the script: a byte-order mark is skipped
+// only at the very start of a script, so a later line keeps one.
+ParsedScript Alone(const std::vector<std::string_view>& lines, int line) {
+    const std::string_view text = lines[static_cast<std::size_t>(line) - 1];
+    return line == 1 ? ParseScript(text) : ParseScript("\n" + std::string(text));
+}
+
 }  // namespace
 }  // namespace sevenfold
 
@@ -103,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previousLine = command.line;
         CheckInRange(command);
 
-        const ParsedScript alone = ParseScript(lines[command.line - 1]);
+        const ParsedScript alone = Alone(lines, command.line);
         FUZZ_CHECK(!alone.error && alone.commands.size() == 1);
         FUZZ_CHECK(SameMeaning(alone.commands[0], command));
         rewritten += Write(command) + "\n";
@@ -120,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every byte shows as at most four ("\x1f"), and a long line is cut with "...".
         FUZZ_CHECK(error.text.size() <= 4 * 120 + 3);
         FUZZ_CHECK(error.Describe().starts_with("line " + std::to_string(error.line) + ": \""));
-        FUZZ_CHECK(ParseScript(lines[error.line - 1]).error.has_value());
+        FUZZ_CHECK(Alone(lines, error.line).error.has_value());
 
         const std::size_t before =
             static_cast<std::size_t>(lines[error.line - 1].data() - text.data());

@@ -1,7 +1,9 @@
 // Loads the progress record from a store holding arbitrary text under "UserProgress" (and the
 // same text as the saved game of the current game id), as a first launch after a damaged or
-// hand-edited save would. Checks: nothing escapes; loading writes nothing; each field is the
-// stored value when it has the field's type and the default otherwise; the record saved back
+// hand-edited save would. Checks: nothing escapes; loading writes nothing but the backup of a
+// record it could not read whole (the text itself, under "<key>.backup", with one warning);
+// each field is the stored value when it has the field's type and range and the default (0
+// for a negative count) otherwise; the record saved back
 // is compact, in key order, and loads back to exactly itself; a game state is read at most
 // once and shared.
 
@@ -36,7 +38,7 @@ struct Expected {
             return;
         }
         if (const auto it = parsed.find("coins"); it != parsed.end() && fuzz::FitsInt(*it)) {
-            coins = it->get<int>();
+            coins = std::max(it->get<int>(), 0);
         }
         if (const auto it = parsed.find("purchasedItems");
             it != parsed.end() && it->is_array() &&
@@ -54,7 +56,7 @@ struct Expected {
                 }
                 if (const auto value = entry.find("value");
                     value != entry.end() && fuzz::FitsInt(*value)) {
-                    progress.value = value->get<int>();
+                    progress.value = std::max(value->get<int>(), 0);
                 }
                 purchaseInProgress.push_back(progress);
             }
@@ -118,17 +120,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         fuzz::LogLines log;
         UserProgress& progress = LoadFrom(store);
-        FUZZ_CHECK(store.WriteCount() == writesBefore);
+        const std::string backup = std::string(StoreKeys::UserProgress) + ".backup";
+        FUZZ_CHECK(store.WriteCount() == writesBefore + (store.HasKey(backup) ? 1 : 0));
+        FUZZ_CHECK(log.Count(LogLevel::Warning) == (store.HasKey(backup) ? 1 : 0));
         FUZZ_CHECK(!log.Lines().empty());
-        FUZZ_CHECK(log.Lines().front() == std::make_pair(LogLevel::Info, "UserProgress : " + text));
+        // The loaded text is logged whole when short, by its start when long.
+        const std::string& first = log.Lines().front().second;
+        FUZZ_CHECK(log.Lines().front().first == LogLevel::Info);
+        FUZZ_CHECK(text.size() > 400 ? first.size() < 500 && first.starts_with("UserProgress : ")
+                                     : first == "UserProgress : " + text);
         FUZZ_CHECK(log.Count(LogLevel::Error) == 0);
         expected.CheckAgainst(progress);
+        FUZZ_CHECK(progress.Coins() >= 0);
 
         // The saved game under the same text: read once, shared, written back as read.
         const std::shared_ptr<GameState> state = progress.GetGameState(gameId);
         FUZZ_CHECK(progress.GetGameState(gameId) == state);
         FUZZ_CHECK(state == nullptr || parsed.is_object());
-        FUZZ_CHECK(store.WriteCount() == writesBefore);
+        FUZZ_CHECK(state == nullptr || (state->Score() >= 0 && state->TopScore() >= 0));
+        // Nothing was written but backups of the one text, each logged once.
+        for (const auto& [key, value] : store.Values()) {
+            FUZZ_CHECK(std::get<std::string>(value) == text);
+        }
+        FUZZ_CHECK(log.Count(LogLevel::Warning, ".backup") == log.Count(LogLevel::Warning));
         progress.SaveGameState(gameId);
         FUZZ_CHECK(store.GetString(gameId) == (state ? state->ToJson() : text));
 

@@ -1,5 +1,7 @@
 #include "platform/AnimatorController.hpp"
 
+#include <cmath>
+
 #include "platform/Log.hpp"
 
 namespace sevenfold {
@@ -18,13 +20,28 @@ std::optional<AnimatedProperty> PropertyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-bool ReadKey(const json::Json& key, Keyframe& out) {
-    if (!key.is_array() || key.empty()) {
+// Values after the time that a key of the property must hold: alpha 1, position 2, scale 3.
+std::size_t ValuesNeeded(AnimatedProperty property) {
+    switch (property) {
+        case AnimatedProperty::Alpha:
+            return 1;
+        case AnimatedProperty::Position:
+            return 2;
+        case AnimatedProperty::Scale:
+            return 3;
+    }
+    return 3;
+}
+
+// A key short of values would animate the missing ones to 0: a scale of 0 leaves bricks the
+// board cannot place.
+bool ReadKey(const json::Json& key, AnimatedProperty property, Keyframe& out) {
+    if (!key.is_array() || key.size() < ValuesNeeded(property) + 1) {
         return false;
     }
     float values[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < key.size() && i < 4; ++i) {
-        if (!key[i].is_number()) {
+        if (!key[i].is_number() || !std::isfinite(key[i].get<float>())) {
             return false;
         }
         values[i] = key[i].get<float>();
@@ -68,6 +85,9 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json::Json&
             AnimationClip clip;
             json::Read(c, "name", clip.name, what);
             json::Read(c, "duration", clip.duration, what);
+            if (!(clip.duration >= 0) || !std::isfinite(clip.duration)) {
+                return fail("a clip's duration is below 0");
+            }
             json::Read(c, "loop", clip.loop, what);
             json::Read(c, "next", clip.next, what);
             if (c.contains("tracks") && c["tracks"].is_array()) {
@@ -81,11 +101,14 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json::Json&
                         return fail("unknown property \"" + property + "\"");
                     }
                     track.property = *kind;
-                    if (t.contains("keys") && t["keys"].is_array()) {
+                    if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) {
+                        return fail("a track has no keys");
+                    }
+                    {
                         for (const auto& k : t["keys"]) {
                             Keyframe key;
-                            if (!ReadKey(k, key)) {
-                                return fail("a key is not a list of numbers");
+                            if (!ReadKey(k, track.property, key)) {
+                                return fail("a key is not a list of enough finite numbers");
                             }
                             if (track.property == AnimatedProperty::Alpha) {
                                 key.value = {key.value.x, 0, 0};

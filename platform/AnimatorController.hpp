@@ -39,7 +39,9 @@ public:
     const AnimationClip* Clip(std::string_view clipName) const;
     const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
 
-    // Nothing, with a warning naming what, when the text's shape is wrong.
+    // Nothing, with a warning naming what, when the text's shape is wrong: among others a clip
+    // with a negative duration, a track without keys or a key short of its property's values.
+    // AnimatorControllerCheck is the whole check content is held to at start.
     static std::optional<AnimatorController> FromJson(const json::Json& data,
                                                       std::string_view what);
 

@@ -30,6 +30,18 @@ bool Read(const Json& object, std::string_view key, std::vector<int>& field, std
 bool Read(const Json& object, std::string_view key, std::vector<std::string>& field,
           std::string_view what);
 
+// The same, for readers that gather their findings into one report: a value of the wrong type
+// adds one line naming the key to `problems` instead of a warning.
+bool Read(const Json& object, std::string_view key, int& field, std::vector<std::string>& problems);
+bool Read(const Json& object, std::string_view key, bool& field,
+          std::vector<std::string>& problems);
+bool Read(const Json& object, std::string_view key, std::string& field,
+          std::vector<std::string>& problems);
+bool Read(const Json& object, std::string_view key, std::vector<int>& field,
+          std::vector<std::string>& problems);
+bool Read(const Json& object, std::string_view key, std::vector<std::string>& field,
+          std::vector<std::string>& problems);
+
 // Whether value is an integer that fits a 32-bit signed int.
 bool IsInt32(const Json& value);
 

@@ -24,27 +24,54 @@ std::string GameState::ToJson() const {
     return json::Write(object);
 }
 
-std::shared_ptr<GameState> GameState::FromJson(std::string_view text, std::string_view what) {
-    const std::optional<json::Json> object = json::Parse(text, what);
-    if (!object) {
+namespace {
+
+void NotNegative(std::string_view key, int& field, std::vector<std::string>& problems) {
+    if (field < 0) {
+        problems.push_back("\"" + std::string(key) + "\" is " + std::to_string(field) +
+                           ", below 0; read as 0");
+        field = 0;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<GameState> GameState::Read(std::string_view text,
+                                           std::vector<std::string>& problems) {
+    const json::Json object = json::Json::parse(text.begin(), text.end(), nullptr, false);
+    if (object.is_discarded()) {
+        problems.push_back("stored text is not valid JSON");
         return nullptr;
     }
-    if (!object->is_object()) {
-        Log::Warning(std::string(what) + ": stored text is not a JSON object; using defaults");
+    if (!object.is_object()) {
+        problems.push_back("stored text is not a JSON object");
         return nullptr;
     }
     auto state = std::make_shared<GameState>();
-    json::Read(*object, "score", state->score, what);
-    json::Read(*object, "topScore", state->topScore, what);
-    json::Read(*object, "field", state->field, what);
-    json::Read(*object, "nextBricks", state->nextBricks, what);
-    json::Read(*object, "isGameOver", state->isGameOver, what);
+    json::Read(object, "score", state->score, problems);
+    NotNegative("score", state->score, problems);
+    json::Read(object, "topScore", state->topScore, problems);
+    NotNegative("topScore", state->topScore, problems);
+    json::Read(object, "field", state->field, problems);
+    json::Read(object, "nextBricks", state->nextBricks, problems);
+    json::Read(object, "isGameOver", state->isGameOver, problems);
     // null is how a missing theme would naturally be written, so it is no fault.
-    const auto theme = object->find("themeId");
-    std::string themeId;
-    if (theme != object->end() && !theme->is_null() &&
-        json::Read(*object, "themeId", themeId, what) && !themeId.empty()) {
-        state->themeId = std::move(themeId);
+    const auto isText = [](const json::Json& v) { return v.is_string() || v.is_null(); };
+    if (const auto theme = object.find("themeId"); theme != object.end()) {
+        if (!isText(*theme)) {
+            problems.push_back("\"themeId\" is not a string; read as no theme");
+        } else if (theme->is_string() && !theme->get<std::string>().empty()) {
+            state->themeId = theme->get<std::string>();
+        }
+    }
+    return state;
+}
+
+std::shared_ptr<GameState> GameState::FromJson(std::string_view text, std::string_view what) {
+    std::vector<std::string> problems;
+    std::shared_ptr<GameState> state = Read(text, problems);
+    for (const std::string& problem : problems) {
+        Log::Warning(std::string(what) + ": " + problem);
     }
     return state;
 }

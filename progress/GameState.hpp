@@ -59,9 +59,14 @@ public:
     std::string ToJson() const;
 
     // Reads a stored record. Keys are matched by name: a missing key keeps its initial value,
-    // an unknown key is ignored, a value of the wrong type keeps the initial value with a
-    // warning naming `what` and the key. "themeId" "" (or null) reads as no theme. Text that
-    // is not a JSON object gives nothing, with a warning naming `what`.
+    // an unknown key is ignored, a value of the wrong type keeps the initial value and a
+    // negative score or best score reads as 0, each with one line in `problems` naming the
+    // key. "themeId" "" (or null) reads as no theme. Text that is not a JSON object gives
+    // nothing, with one line in `problems`. Whether the board fits the record is
+    // SavedGameFit's question.
+    static std::shared_ptr<GameState> Read(std::string_view text,
+                                           std::vector<std::string>& problems);
+    // Read, each problem logged as a warning naming `what`.
     static std::shared_ptr<GameState> FromJson(std::string_view text, std::string_view what);
 
 private:

@@ -6,7 +6,9 @@
 
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
+#include "platform/Saturating.hpp"
 #include "platform/Services.hpp"
+#include "platform/StoredText.hpp"
 #include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
@@ -18,11 +20,12 @@ std::unique_ptr<UserProgress>& Slot() {
 }
 
 constexpr std::string_view kWhat = StoreKeys::UserProgress;
-constexpr std::string_view kWhatEntry = "UserProgress purchaseInProgress";
 
-// Each entry an object {"item", "value"}; one entry of another kind drops the whole list.
+// Each entry an object {"item", "value"}; one entry of another kind drops the whole list. A
+// negative count reads as 0.
 void ReadPurchaseProgress(const json::Json& object,
-                          std::vector<UserProgress::PurchaseProgress>& field) {
+                          std::vector<UserProgress::PurchaseProgress>& field,
+                          std::vector<std::string>& problems) {
     const auto it = object.find("purchaseInProgress");
     if (it == object.end()) {
         return;
@@ -31,19 +34,34 @@ void ReadPurchaseProgress(const json::Json& object,
         it->is_array() && std::all_of(it->begin(), it->end(),
                                       [](const json::Json& entry) { return entry.is_object(); });
     if (!allObjects) {
-        Log::Warning(
-            std::string(kWhat) +
-            ": key \"purchaseInProgress\" is not an array of objects; keeping the default");
+        problems.push_back(
+            "\"purchaseInProgress\" is not an array of objects; read as its initial value");
         return;
     }
     std::vector<UserProgress::PurchaseProgress> entries;
     for (const json::Json& entry : *it) {
         UserProgress::PurchaseProgress progress;
-        json::Read(entry, "item", progress.item, kWhatEntry);
-        json::Read(entry, "value", progress.value, kWhatEntry);
+        std::vector<std::string> entryProblems;
+        json::Read(entry, "item", progress.item, entryProblems);
+        json::Read(entry, "value", progress.value, entryProblems);
+        if (progress.value < 0) {
+            entryProblems.push_back("\"value\" is below 0; read as 0");
+            progress.value = 0;
+        }
+        for (const std::string& problem : entryProblems) {
+            problems.push_back("purchaseInProgress entry \"" + progress.item + "\": " + problem);
+        }
         entries.push_back(std::move(progress));
     }
     field = std::move(entries);
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += (text.empty() ? "" : "; ") + problem;
+    }
+    return text;
 }
 
 }  // namespace
@@ -62,25 +80,36 @@ void UserProgress::ResetForTests() {
 
 std::unique_ptr<UserProgress> UserProgress::Load() {
     const std::string text = Services::Store().GetString(StoreKeys::UserProgress, "{}");
-    Log::Info("UserProgress : " + text);
+    Log::Info("UserProgress : " + StoredTextPrefix(text, 400));
     std::unique_ptr<UserProgress> progress(new UserProgress());
     progress->Read(text);
     return progress;
 }
 
 void UserProgress::Read(std::string_view text) {
-    const std::optional<json::Json> object = json::Parse(text, kWhat);
-    if (!object) {
-        return;
+    std::vector<std::string> problems;
+    if (text.size() > kMaxStoredTextBytes) {
+        problems.push_back("stored text is larger than " + std::to_string(kMaxStoredTextBytes) +
+                           " bytes; using defaults");
+    } else if (const json::Json object =
+                   json::Json::parse(text.begin(), text.end(), nullptr, false);
+               object.is_discarded()) {
+        problems.push_back("stored text is not valid JSON; using defaults");
+    } else if (!object.is_object()) {
+        problems.push_back("stored text is not a JSON object; using defaults");
+    } else {
+        json::Read(object, "coins", coins, problems);
+        if (coins < 0) {
+            problems.push_back("\"coins\" is " + std::to_string(coins) + ", below 0; read as 0");
+            coins = 0;
+        }
+        json::Read(object, "purchasedItems", purchasedItems, problems);
+        ReadPurchaseProgress(object, purchaseInProgress, problems);
+        json::Read(object, "currentGameId", currentGameId, problems);
     }
-    if (!object->is_object()) {
-        Log::Warning(std::string(kWhat) + ": stored text is not a JSON object; using defaults");
-        return;
+    if (!problems.empty()) {
+        KeepReplaced(StoreKeys::UserProgress, kWhat, Joined(problems));
     }
-    json::Read(*object, "coins", coins, kWhat);
-    json::Read(*object, "purchasedItems", purchasedItems, kWhat);
-    ReadPurchaseProgress(*object, purchaseInProgress);
-    json::Read(*object, "currentGameId", currentGameId, kWhat);
 }
 
 std::string UserProgress::ToJson() const {
@@ -139,12 +168,16 @@ bool UserProgress::IsItemPurchased(std::string_view item) const {
 }
 
 void UserProgress::OnItemPurchased(std::string_view item) {
-    purchasedItems.emplace_back(item);
+    // A stock at the largest count stays there; the purchase is still saved and announced.
+    if (GetItemsPurchasedCount(item) < kSaturatedCount) {
+        purchasedItems.emplace_back(item);
+    }
     SaveAndAnnounce();
 }
 
 int UserProgress::GetItemsPurchasedCount(std::string_view item) const {
-    return static_cast<int>(std::count(purchasedItems.begin(), purchasedItems.end(), item));
+    const auto count = std::count(purchasedItems.begin(), purchasedItems.end(), item);
+    return static_cast<int>(std::min<std::ptrdiff_t>(count, kSaturatedCount));
 }
 
 void UserProgress::RemoveItemPurchase(std::string_view item) {
@@ -166,7 +199,8 @@ int UserProgress::GetItemPurchaseProgress(std::string_view item) const {
 
 void UserProgress::SetItemPurchaseProgress(std::string_view item, int value) {
     std::erase_if(purchaseInProgress, [item](const PurchaseProgress& p) { return p.item == item; });
-    purchaseInProgress.push_back({std::string(item), value});
+    // Counts of watched advertisements are never negative.
+    purchaseInProgress.push_back({std::string(item), std::max(value, 0)});
     SaveAndAnnounce();
 }
 
@@ -181,11 +215,24 @@ std::shared_ptr<GameState> UserProgress::GetGameState(std::string_view id) {
     if (!store.HasKey(id)) {
         return nullptr;
     }
-    std::shared_ptr<GameState> state =
-        GameState::FromJson(store.GetString(id), "Saved game \"" + std::string(id) + "\"");
-    if (state) {
-        gameStates.emplace(std::string(id), state);
+    const std::string text = store.GetString(id);
+    const std::string what = "Saved game \"" + std::string(id) + "\"";
+    if (text.size() > kMaxStoredTextBytes) {
+        KeepReplaced(id, what,
+                     "stored text is larger than " + std::to_string(kMaxStoredTextBytes) +
+                         " bytes; a new game starts");
+        return nullptr;
     }
+    std::vector<std::string> problems;
+    std::shared_ptr<GameState> state = GameState::Read(text, problems);
+    if (!state) {
+        KeepReplaced(id, what, Joined(problems) + "; a new game starts");
+        return nullptr;
+    }
+    if (!problems.empty()) {
+        KeepReplaced(id, what, Joined(problems));
+    }
+    gameStates.emplace(std::string(id), state);
     return state;
 }
 
@@ -196,6 +243,37 @@ void UserProgress::SetGameState(std::string_view id, std::shared_ptr<GameState> 
         return;
     }
     gameStates.insert_or_assign(std::string(id), std::move(state));
+}
+
+std::string UserProgress::BackupKey(std::string_view key) {
+    return std::string(key) + ".backup";
+}
+
+void UserProgress::KeepReplacedGameState(std::string_view id, std::string_view reason) {
+    KeepReplaced(id, "Saved game \"" + std::string(id) + "\"", reason);
+}
+
+void UserProgress::KeepReplaced(std::string_view key, std::string_view what,
+                                std::string_view reason) {
+    KeyValueStore& store = Services::Store();
+    if (replacedKeys.contains(key) || !store.HasKey(key)) {
+        return;
+    }
+    replacedKeys.emplace(key);
+    const std::string backup = BackupKey(key);
+    // A value of the other kind (an int where a text belongs) answers only its own getter.
+    const bool isText = store.GetString(key, "a") == store.GetString(key, "b");
+    std::string shown;
+    if (isText) {
+        const std::string text = store.GetString(key);
+        store.SetString(backup, text);
+        shown = StoredTextPrefix(text);
+    } else {
+        store.SetInt(backup, store.GetInt(key));
+        shown = "the integer " + std::to_string(store.GetInt(key));
+    }
+    Log::Warning(std::string(what) + ": " + std::string(reason) +
+                 "; the stored value is kept under \"" + backup + "\": " + shown);
 }
 
 void UserProgress::SaveGameState(std::string_view id) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     };
 
     // The single instance; the first use in a run loads it from Services::Store(), logging
-    // "UserProgress : " and the stored text. Text that is not a JSON object, and keys of the
-    // wrong type, load as defaults with a warning; loading writes nothing.
+    // "UserProgress : " and the stored text (cut to a short prefix). Text that is not a JSON
+    // object, keys of the wrong type, and negative coins or advertisement counts load as
+    // defaults (0 for the counts); then the stored text is kept under
+    // BackupKey("UserProgress") with one warning saying so. Nothing else is written.
     static UserProgress& Current();
     // Tests only: forgets the instance, so that the next Current() loads again from the store
     // installed then. States handed out before stay valid but are no longer the store's.
@@ -53,7 +56,8 @@ public:
     std::string ToJson() const;
 
     int Coins() const { return coins; }
-    // Saves and announces even when the value is unchanged. No bound is enforced.
+    // Saves and announces even when the value is unchanged. No bound is enforced here: callers
+    // add with SaturatingAdd, so the balance stops at the largest int.
     void SetCoins(int value);
 
     // The game started last; "" before the first.
@@ -81,20 +85,33 @@ public:
     void SetItemPurchaseProgress(std::string_view item, int value);
 
     // The state of a game, shared: every call in the run for the same id returns the same
-    // object once it is known. Read from the store under the id at most once (text that is no
-    // valid record gives nothing, with a warning naming the id); nothing for an empty id or
-    // when nothing is stored, in which case the caller registers a fresh state.
+    // object once it is known. Read from the store under the id at most once; nothing for an
+    // empty id or when nothing is stored, in which case the caller registers a fresh state.
+    // Stored text that is no record (not a JSON object, or above kMaxStoredTextBytes) gives
+    // nothing too; such text, and a record read with defaults for some keys, is kept under
+    // BackupKey(id) with one warning for the run (KeepReplacedGameState).
     std::shared_ptr<GameState> GetGameState(std::string_view id);
     // Registers a state under an id, replacing an earlier one. Writes nothing.
     void SetGameState(std::string_view id, std::shared_ptr<GameState> state);
     // Writes the registered state's JSON under the id; nothing when none is registered.
     void SaveGameState(std::string_view id);
 
+    // The key that keeps a stored record's text when the game could not use all of it:
+    // "<key>.backup" ("Classic.backup", "UserProgress.backup"). One copy per record: a later
+    // unusable text replaces it.
+    static std::string BackupKey(std::string_view key);
+    // Before a saved game is replaced (it does not fit the board, or part of it was read with
+    // defaults): copies the text stored under the id to BackupKey(id) and logs one warning
+    // naming the game, `reason`, the backup key and the start of the text. At most once per id
+    // in a run; nothing when the store holds no text under the id.
+    void KeepReplacedGameState(std::string_view id, std::string_view reason);
+
 private:
     UserProgress() = default;
     static std::unique_ptr<UserProgress> Load();
     void Read(std::string_view text);
     void SaveAndAnnounce();
+    void KeepReplaced(std::string_view key, std::string_view what, std::string_view reason);
 
     // Declaration order is the order of the stored keys (gameStates is not stored).
     std::map<std::string, std::shared_ptr<GameState>, std::less<>> gameStates;
@@ -102,6 +119,9 @@ private:
     std::vector<std::string> purchasedItems;
     std::vector<PurchaseProgress> purchaseInProgress;
     std::string currentGameId;
+
+    // Stored records already kept and reported in this run.
+    std::set<std::string, std::less<>> replacedKeys;
 };
 
 }  // namespace sevenfold

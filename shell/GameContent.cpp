@@ -2,8 +2,11 @@
 
 #include <set>
 
+#include "platform/ContentCheck.hpp"
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
+#include "progress/BoosterPresetCheck.hpp"
+#include "shell/GamePresetCheck.hpp"
 #include "shell/GameScreenLayout.hpp"
 #include "themes/ThemesCollection.hpp"
 
@@ -72,6 +75,33 @@ void CheckBoardFits(const GamePreset& preset, const std::string& file,
     }
 }
 
+void Take(const ContentCheck& check, GameContent& content) {
+    content.problems.insert(content.problems.end(), check.Errors().begin(), check.Errors().end());
+    content.warnings.insert(content.warnings.end(), check.Warnings().begin(),
+                            check.Warnings().end());
+}
+
+// Each booster file named by a game, once, by the same rule as the games.
+void CheckBoosterFiles(const json::Json& game, std::set<std::string, std::less<>>& checked,
+                       GameContent& content) {
+    const auto boosters = game.is_object() ? game.find("boosters") : game.end();
+    if (boosters == game.end() || !boosters->is_array()) {
+        return;
+    }
+    for (const json::Json& entry : *boosters) {
+        if (!entry.is_string() || !checked.insert(entry.get<std::string>()).second) {
+            continue;
+        }
+        const std::string name = entry.get<std::string>();
+        const std::string path = GamePreset::BoosterResourcePath(name);
+        if (const auto data = Resources::LoadData(path)) {
+            ContentCheck check(GameContent::FileOf(path));
+            CheckBoosterPreset(*data, name, check);
+            Take(check, content);
+        }
+    }
+}
+
 }  // namespace
 
 std::string GameContent::FileOf(std::string_view resourcePath) {
@@ -88,6 +118,7 @@ std::vector<std::string> GameContent::GameIds() const {
 
 GameContent GameContent::Load() {
     GameContent content;
+    std::set<std::string, std::less<>> boostersChecked;
     for (const std::string& id : ListedIds(content.problems)) {
         const std::string path = GamePreset::ResourcePath(id);
         const std::string file = FileOf(path);
@@ -97,6 +128,10 @@ GameContent GameContent::Load() {
                                        " is listed but has no readable content; left out");
             continue;
         }
+        ContentCheck check(file);
+        CheckGamePreset(*data, check);
+        Take(check, content);
+        CheckBoosterFiles(*data, boostersChecked, content);
         std::vector<std::string> found;
         GamePreset preset = GamePreset::FromJson(*data, id, file, found);
         for (const std::string& problem : found) {
@@ -110,8 +145,16 @@ GameContent GameContent::Load() {
                                    ": no game can be played; using the built-in default game");
         content.presets.push_back(GamePreset::BuiltInDefault());
     }
+    std::vector<ContentCheck> shared;
+    CheckBoardContent(shared);
+    for (const ContentCheck& check : shared) {
+        Take(check, content);
+    }
     for (const std::string& problem : content.problems) {
         Log::Error(problem);
+    }
+    for (const std::string& warning : content.warnings) {
+        Log::Warning(warning);
     }
     // The theme collections report their own problems, naming their files.
     if (!ThemesCollection::CheckAll(content.GameIds())) {

@@ -85,8 +85,6 @@ GamePreset GamePreset::FromJson(const json::Json& object, std::string name, std:
     }
     if (const auto board = object.find("gameTemplate"); board != object.end()) {
         preset.gameTemplate = BoardConfig::FromJson(*board, context + " gameTemplate");
-    } else {
-        problems.push_back("has no \"gameTemplate\"; using the default board");
     }
     if (const auto lastChance = object.find("lastChance"); lastChance != object.end()) {
         preset.lastChance = LastChance::FromJson(*lastChance, context + " lastChance");

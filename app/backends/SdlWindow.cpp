@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/backends/X11Watch.hpp"
 #include "platform/Log.hpp"
 
 namespace sevenfold {
@@ -119,6 +120,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
         vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    X11Watch::Install(window);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, vsync));
 }
 
@@ -128,7 +130,12 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
 SdlWindow::~SdlWindow() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    X11Watch::Settle();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::IsGone() const {
+    return X11Watch::IsWindowGone();
 }
 
 std::uint32_t SdlWindow::Id() const {

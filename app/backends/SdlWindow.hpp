@@ -25,7 +25,8 @@ struct WindowSettings {
 // Implemented: a resizable portrait window of phone proportions, high-DPI aware (drawing
 // happens in pixels, which may be more than the window's points); an accelerated renderer
 // synchronised to the display, or SDL's software renderer where no accelerated one works;
-// the drawn frame written to a PNG file.
+// the drawn frame written to a PNG file; a window destroyed from outside, or a display that
+// goes away, ends play normally instead of through X's error exit (X11Watch).
 // Missing: full screen, a choice of display, remembering the window's size and place.
 //
 // SDL's video subsystem is started by Open and stopped with the window. Main thread only.
@@ -41,6 +42,9 @@ public:
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     std::uint32_t Id() const;
+    // Whether another program destroyed the window (X11Watch): the loop should end as if the
+    // player had closed it. A lost display connection ends the program from X11Watch.
+    bool IsGone() const;
     // Whether presenting waits for the display's refresh (otherwise the caller paces frames).
     bool IsVsynced() const { return vsync_; }
     // The refresh rate of the window's display in frames per second (60 when unknown).

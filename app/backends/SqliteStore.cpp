@@ -150,6 +150,24 @@ fs::path UnusedAsideName(const fs::path& path) {
     }
 }
 
+// The path as the path part of an SQLite file: URI (characters that end or escape it are
+// percent-encoded).
+std::string UriPath(const fs::path& path) {
+    std::string uri;
+    for (const char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 fs::path SqliteStore::DefaultPath() {
@@ -215,9 +233,39 @@ void SqliteStore::Open() {
     }
     if (result.outcome != OpenOutcome::Opened) {
         Close();
+        if (Exists(path_) && LoadReadOnly()) {
+            failureReported_ = true;
+            Log::Warning("store: " + path_.string() + " can be read but not written (" +
+                         result.reason +
+                         "); the saved game is played, but progress will not be kept");
+            return;
+        }
         ReportFailure("cannot open " + path_.string() + " (" + result.reason +
                       "); values are kept in memory for this run");
     }
+}
+
+bool SqliteStore::LoadReadOnly() {
+    // Without write access to the folder SQLite cannot make the shared-memory file a
+    // write-ahead log needs; an immutable open reads the database file alone, which is whole
+    // once the last writer closed it. The plain read-only open comes first, so that a log left
+    // by a writer that was killed is still read.
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        const std::string uri = "file:" + UriPath(path_) + options;
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            bool tableExists = false;
+            MemoryStore loaded;
+            if (CheckShape(tableExists).outcome == OpenOutcome::Opened &&
+                (!tableExists || LoadRows(loaded).outcome == OpenOutcome::Opened)) {
+                values_ = std::move(loaded);
+                Close();
+                return true;
+            }
+        }
+        Close();
+    }
+    return false;
 }
 
 SqliteStore::OpenResult SqliteStore::ResultOf(sqlite3* db, int rc) {

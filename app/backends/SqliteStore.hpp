@@ -34,7 +34,10 @@ namespace sevenfold {
 // - when the file cannot be opened or written (read-only folder, full disk, locked by another
 //   program) the game goes on: values stay in memory for the run and one error is logged for
 //   the whole run. Once the file is open, writes that failed are retried with the next write,
-//   so a store that becomes writable again catches up.
+//   so a store that becomes writable again catches up;
+// - a file that can be read but not written (read-only, in a read-only folder) is read once
+//   read-only: the game shows and plays what it holds, one warning says that progress will
+//   not be kept, and nothing is ever written to it.
 // Missing: deleting keys (the game never deletes one).
 //
 // Main thread only. Nothing is thrown.
@@ -76,6 +79,9 @@ private:
     // Unusable for SQLite's "damaged" and "not a database" codes, Failed for the rest.
     static OpenResult ResultOf(sqlite3* db, int rc);
     bool MoveAside(const std::string& reason);
+    // Reads every value of an existing file that cannot be opened for writing; the file is
+    // closed again. Whether it could be read.
+    bool LoadReadOnly();
     void Close();
 
     void Persist(std::string_view key);

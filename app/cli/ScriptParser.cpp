@@ -163,7 +163,9 @@ std::string ScriptError::Describe() const {
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript script;
     int lineNumber = 0;
-    std::size_t start = 0;
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < text.size()) {
         ++lineNumber;
         std::size_t end = text.find('\n', start);

@@ -1,5 +1,6 @@
 #include "app/cli/ScriptRunner.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -31,6 +32,11 @@ std::optional<std::string> ReadScript(const std::string& file) {
         text << std::cin.rdbuf();
         return text.str();
     }
+    // A folder opens as a stream that reads nothing, which would run an empty script.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return std::nullopt;
@@ -48,7 +54,7 @@ int ScriptRunner::Run() {
     const std::string source = options_.file == "-" ? "standard input" : options_.file;
     const std::optional<std::string> text = ReadScript(options_.file);
     if (!text) {
-        Log::Error("sevenfold script: cannot read " + source);
+        Log::Error("sevenfold script: cannot read " + source + " (not a readable regular file)");
         return kExitFailure;
     }
     const ParsedScript script = ParseScript(*text);

@@ -96,7 +96,7 @@ public:
         start_ = Clock::now();
         lastTick_ = start_;
         int result = 0;
-        while (!input_.QuitRequested() && !app_.QuitRequested()) {
+        while (!input_.QuitRequested() && !app_.QuitRequested() && !window_.IsGone()) {
             const bool lastFrame = options_.frames && frames_ + 1 >= *options_.frames;
             if (!Frame(lastFrame)) {
                 result = 1;
@@ -242,8 +242,13 @@ int RunWindowMode(std::span<const std::string_view> args) {
 
     Resources::SetContentRoot(FindContentRoot());
     EffectTemplates::Register();
-    // Broken content is reported naming its files; the games that read cleanly are played.
+    // Content the game cannot play as written is reported naming its files and fields, and
+    // the program stops before its first frame.
     const GameContent content = GameContent::Load();
+    if (!content.IsClean()) {
+        Log::Error("sevenfold: the content has problems (above); fix them first");
+        return 1;
+    }
     LoadGameClips(*audio, content.GameIds());
 
     int result = 0;

@@ -149,13 +149,17 @@ TEST_F(ScriptCommandTest, ExitStatusSaysWhatWentWrong) {
          {"--store", "STORE", "/nonexistent/play.txt"},
          1,
          "cannot read"},
+        {"a folder given as the script", "", {"--store", "STORE", "DIR"}, 1, "cannot read"},
+        {"a script saved with a byte-order mark", "\xEF\xBB\xBFwait 0.5\nstate\n", {}, 0, ""},
         {"an unknown option", "state\n", {"--speed", "2", "-"}, 1, "unknown option"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> options = c.options;
         for (std::string& option : options) {
-            option = option == "STORE" ? StorePath() : option;
+            option = option == "STORE" ? StorePath()
+                     : option == "DIR" ? dir.Path().string()
+                                       : option;
         }
         const Outcome outcome = options.empty() ? Play(c.script) : Run(c.script, options);
         EXPECT_EQ(outcome.status, c.status) << outcome.err;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -449,6 +450,123 @@ TEST(SqliteStoreDefaultPath, FollowsXdgDataHomeWhenAbsoluteElseHome) {
         ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(SqliteStore::DefaultPath(), fs::path(c.expected))
             << (c.dataHome ? c.dataHome : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace sevenfold
+
+namespace sevenfold {
+namespace {
+
+// Opens the store at `path` in a child process of a user that may read the file but not
+// write it or its folder (root ignores permissions, so as root the child becomes nobody),
+// and reports what it read and logged, one item a line: the saved game, the coins, then
+// "W " or "E " and each warning or error. The child also sets values, which must not reach
+// the file.
+std::vector<std::string> OpenAsReader(const fs::path& path) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::string report;
+        Log::SetSink([&report](LogLevel level, std::string_view line) {
+            report +=
+                std::string(level == LogLevel::Error ? "E " : "W ") + std::string(line) + "\n";
+        });
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        {
+            SqliteStore store(path);
+            report = store.GetString("Classic") + "\n" + std::to_string(store.GetInt("coins")) +
+                     "\n" + report;
+            store.SetString("Classic", "{}");
+            store.SetInt("coins", 99);
+        }
+        const ssize_t written = write(out[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? lines : std::vector<std::string>{};
+}
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+TEST_F(SqliteStoreTest, AFileThatCanBeReadButNotWrittenIsPlayedAndNeverWritten) {
+    const std::string saved = R"({"score":6,"field":[0,3,0,0],"nextBricks":[2]})";
+    for (const bool writerStillOpen : {false, true}) {
+        SCOPED_TRACE(writerStillOpen ? "a killed writer's log beside it" : "closed cleanly");
+        const fs::path folder = dir_ / (writerStillOpen ? "open" : "closed");
+        fs::create_directory(folder);
+        const fs::path path = folder / "store.sqlite3";
+        { SqliteStore(path).SetInt("coins", 25); }
+        if (writerStillOpen) {
+            // A game killed mid-run leaves its last writes in the log, not yet in the file.
+            // (In a process of its own: a connection this process held would be shared with
+            // the reader's after the fork.)
+            const pid_t writer = fork();
+            if (writer == 0) {
+                RawDatabase db(path);
+                db.Run("PRAGMA wal_autocheckpoint=0");
+                db.Run("INSERT INTO prefs VALUES ('Classic', 'string', '" + saved + "')");
+                _exit(0);
+            }
+            waitpid(writer, nullptr, 0);
+            ASSERT_TRUE(fs::exists(path.string() + "-wal"));
+        } else {
+            SqliteStore(path).SetString("Classic", saved);
+        }
+        fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+        const auto readOnly =
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::permissions(entry.path(), readOnly);
+        }
+        fs::permissions(folder, readOnly | fs::perms::owner_exec | fs::perms::group_exec |
+                                    fs::perms::others_exec);
+        const auto before = FilesIn(folder);
+
+        const std::vector<std::string> report = OpenAsReader(path);
+
+        ASSERT_GE(report.size(), 3u);
+        EXPECT_EQ(report[0], saved);
+        EXPECT_EQ(report[1], "25");
+        ASSERT_EQ(report.size(), 3u) << report.back();
+        EXPECT_TRUE(report[2].starts_with("W ")) << report[2];
+        EXPECT_NE(report[2].find("progress will not be kept"), std::string::npos) << report[2];
+        const auto after = FilesIn(folder);
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before) {
+            EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name << " changed";
+        }
+        fs::permissions(folder, fs::perms::owner_all);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "progress/GameState.hpp"
+#include "progress/SavedGameFit.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {
@@ -200,6 +201,96 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
     const Float2 side{config.cellSize * 0.35f, 0};
     EXPECT_NE(pixel(cellCentre(bricks[0]) + side), pixel(cellCentre(empty) + side));
     SDL_FreeSurface(image);
+}
+
+// However the game is closed while a cascade is still animating (closed by the player, its
+// window destroyed by another program, its display connection cut), it ends without an X
+// error, and the store holds one whole save that the next start resumes.
+TEST_F(WindowTest, ClosingDuringACascadeLeavesOneWholeSave) {
+    // Dropping the 1 on the middle cell merges four times in a row: 1s from the right, 2s from
+    // above, 3s from the left, 4s from below (cell (x, y) at x × 5 + y).
+    std::vector<int> field(25, 0);
+    for (const auto& [cell, number] : std::vector<std::pair<int, int>>{
+             {17, 1}, {22, 1}, {13, 2}, {14, 2}, {7, 3}, {2, 3}, {11, 4}, {10, 4}}) {
+        field[cell] = number;
+    }
+    GameState start;
+    start.SetField(field);
+    start.SetNextBricks({1});
+    struct Case {
+        const char* how;
+        std::vector<std::string> xdotool;  // empty: the termination signal
+    };
+    const Case cases[] = {
+        {"closed by the player", {}},
+        {"window destroyed from outside", {"windowclose"}},
+        {"display connection killed", {"windowkill"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string store = (dir / ("cascade" + std::to_string(run) + ".sqlite3")).string();
+        const auto log = dir / ("cascade" + std::to_string(run++) + ".log");
+        SqliteStore(store).SetString("Classic", start.ToJson());
+
+        ChildProcess game({Program(), "--store", store, "--seed", "1"}, Env(), log);
+        ASSERT_TRUE(game.Started());
+        const Window window = FindWindow();
+        const BoardConfig config;
+        Drag(window, GameScreenLayout::kPieceRestPosition,
+             GameScreenLayout::BoardAreaCenter() - Float2{0, config.verticalOffset});
+        std::this_thread::sleep_for(300ms);
+        if (c.xdotool.empty()) {
+            game.Signal(SIGTERM);
+        } else {
+            std::vector<std::string> args = c.xdotool;
+            args.push_back(window.id);
+            Xdotool(args);
+        }
+        ASSERT_EQ(game.Wait(10s), 0) << test::ReadText(log);
+        const std::string text = test::ReadText(log);
+        EXPECT_EQ(text.find("X Error"), std::string::npos) << text;
+        EXPECT_EQ(text.find("error:"), std::string::npos) << text;
+
+        const auto saved = GameState::FromJson(SqliteStore(store).GetString("Classic"), "saved");
+        ASSERT_NE(saved, nullptr) << text;
+        EXPECT_NE(SavedGameFit::Of(*saved, {5, 5}, 2).verdict, SavedGameFit::Verdict::Unusable)
+            << saved->ToJson();
+        EXPECT_GT(saved->Score(), 0) << "the drop was played: " << saved->ToJson();
+
+        // The next start resumes it without a word about the save.
+        const auto again = dir / ("again" + std::to_string(run) + ".log");
+        ASSERT_EQ(ChildProcess::Run({Program(), "--store", store, "--frames", "5"}, Env(), again),
+                  0)
+            << test::ReadText(again);
+        EXPECT_EQ(test::ReadText(again).find("Classic.backup"), std::string::npos)
+            << test::ReadText(again);
+    }
+}
+
+TEST_F(WindowTest, DamagedContentStopsTheProgramBeforeItsFirstFrame) {
+    // A copy of the program finds the content folder beside it: the shipped one, with an
+    // animation clip whose key is short of values (it once crashed the first drop).
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "bin");
+    fs::copy_file(Program(), dir / "bin" / "sevenfold");
+    fs::copy(fs::path(SEVENFOLD_SOURCE_DIR) / "content", dir / "content",
+             fs::copy_options::recursive);
+    std::string brick = test::ReadText(dir / "content" / "Animations" / "Brick.json");
+    const std::string key = "[0, 1.14, 0.8, 1]";
+    ASSERT_NE(brick.find(key), std::string::npos);
+    brick.replace(brick.find(key), key.size(), "[0, 1.14]");
+    std::ofstream(dir / "content" / "Animations" / "Brick.json") << brick;
+
+    const auto log = dir / "content.log";
+    const auto shot = dir / "never.png";
+    EXPECT_EQ(ChildProcess::Run({(dir / "bin" / "sevenfold").string(), "--store", Store(),
+                                 "--frames", "5", "--screenshot", shot.string()},
+                                Env(), log),
+              1);
+    const std::string text = test::ReadText(log);
+    EXPECT_NE(text.find("Brick.json: clips[1].tracks[0].keys[0]"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(shot)) << "no frame was drawn";
 }
 
 TEST_F(WindowTest, WithoutADisplayTheProgramSaysSoAndStops) {

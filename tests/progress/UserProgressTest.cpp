@@ -169,6 +169,11 @@ TEST_F(UserProgressTest, BadStoredRecordLoadsDefaultsWithAWarningAndTouchesNothi
          R"({"purchaseInProgress":[{"item":"a","value":1},2]})",
          kFreshProgress,
          {"\"purchaseInProgress\""}},
+        {"negative counts read as 0",
+         R"({"coins":-40,"purchaseInProgress":[{"item":"Grand","value":-2}]})",
+         R"({"coins":0,"purchasedItems":[],"purchaseInProgress":[{"item":"Grand","value":0}],)"
+         R"("currentGameId":""})",
+         {"\"coins\" is -40", "\"Grand\": \"value\" is below 0"}},
         {"progress entry with wrong or missing fields",
          R"({"coins":2,"purchaseInProgress":[{"item":3,"value":1},{"value":"x"}]})",
          R"({"coins":2,"purchasedItems":[],"purchaseInProgress":[{"item":"","value":1},)"
@@ -187,10 +192,18 @@ TEST_F(UserProgressTest, BadStoredRecordLoadsDefaultsWithAWarningAndTouchesNothi
 
         EXPECT_EQ(UserProgress::Current().ToJson(), c.expected);
 
-        EXPECT_EQ(store.Values(), before);
-        ASSERT_EQ(log.Count(LogLevel::Warning), static_cast<int>(c.warned.size()));
+        // The text read with defaults is kept beside it, named in the one warning of the run.
+        auto after = before;
+        if (!c.warned.empty()) {
+            after["UserProgress.backup"] = c.text;
+        }
+        EXPECT_EQ(store.Values(), after);
+        ASSERT_EQ(log.Count(LogLevel::Warning), c.warned.empty() ? 0 : 1);
         for (const std::string& fragment : c.warned) {
-            EXPECT_EQ(log.Count(LogLevel::Warning, {"UserProgress", fragment}), 1) << fragment;
+            EXPECT_EQ(
+                log.Count(LogLevel::Warning, {"UserProgress", fragment, "\"UserProgress.backup\""}),
+                1)
+                << fragment;
         }
     }
 }
@@ -263,8 +276,13 @@ TEST_F(UserProgressTest, BadStoredGameLoadsAsDefaultsWithAWarningNamingTheGame) 
             EXPECT_TRUE(state->GetField().empty());
         }
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-        EXPECT_EQ(log.Count(LogLevel::Warning, {"\"Classic\"", c.warnedKey}), 1);
-        EXPECT_EQ(store.Values(), before);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"\"Classic\"", c.warnedKey, "Classic.backup"}), 1);
+        auto after = before;
+        after["Classic.backup"] = before.at("Classic");
+        EXPECT_EQ(store.Values(), after);
+        // Asked again in the run, the record says nothing more.
+        progress.GetGameState("Classic");
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     }
 }
 

@@ -37,6 +37,11 @@ protected:
             {"Themes/ThemesCollectionSolo.json",
              ReadShipped("Themes/ThemesCollectionClassic.json")},
         };
+        for (const char* shared :
+             {"Animations/Brick.json", "Animations/Board.json", "Animations/CoinVFX.json",
+              "Animations/DestroyVFX.json", "Sounds/SoundCollection.json", "Sounds/Mixer.json"}) {
+            files[shared] = ReadShipped(shared);
+        }
         for (const auto& [name, text] : changes) {
             files[name] = text;
         }
@@ -144,6 +149,186 @@ TEST_F(GameContentTest, ProblemsAreReportedAtStartNamingTheFile) {
         if (lastChance.LastChanceType == LastChanceType::LinesHorizontal) {
             EXPECT_LE(lastChance.LinesCount, first.gameTemplate.bricksCount.y);
         }
+    }
+}
+
+// A brick animator holding every trigger the game sets, with `clip` as its only clip.
+std::string BrickAnimator(const std::string& clip) {
+    return R"({"default":"Idle","clips":[)" + clip + R"(],"transitions":[)" +
+           R"({"trigger":"Land","to":"Idle"},{"trigger":"Merge","to":"Idle"},)" +
+           R"({"trigger":"Destroy","to":"Idle"},{"trigger":"Blink","to":"Idle"},)" +
+           R"({"trigger":"Default","to":"Idle"}]})";
+}
+
+// The rule of content/README.md, file by file: a value written wrong is an error naming the
+// file and the field (the commands refuse to start); a missing value with a documented
+// default is a warning naming them, and the game plays.
+TEST_F(GameContentTest, EveryDamagedValueIsAnErrorAndEveryMissingOneAWarning) {
+    const std::string solo = "Games/Solo.json";
+    const auto game = [](const std::string& board,
+                         const std::string& lastChance = R"({"LastChanceType":0,"MaxNumber":4})") {
+        return R"({"price":{"type":0,"value":0},"gameTemplate":)" + board + R"(,"lastChance":)" +
+               lastChance + R"(,"boosters":["ClearBrick"]})";
+    };
+    const std::string board =
+        R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,"coinProbability":0.1})";
+    const auto booster = [](const std::string& price, const std::string& count) {
+        return R"({"name":"ClearBrick","Type":1,"Icon":"BoosterClearBrick","Description":"",)"
+               R"("Price":)" +
+               price + R"(,"CountToBuy":)" + count + "}";
+    };
+    const std::string idle = R"({"name":"Idle","duration":0.5,"tracks":[)";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> changes;
+        bool error;
+        std::string file;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"a merge threshold no board of 5 × 5 reaches",
+         {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":26,"nextBrickMaxCount":2,)"
+                      R"("coinProbability":0.1})")}},
+         true,
+         solo,
+         "gameTemplate.bricksToMerge"},
+        {"a piece of three",
+         {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":3,)"
+                      R"("coinProbability":0.1})")}},
+         true,
+         solo,
+         "gameTemplate.nextBrickMaxCount"},
+        {"a coin chance above 1",
+         {{solo, game(R"({"columns":5,"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,)"
+                      R"("coinProbability":2})")}},
+         true,
+         solo,
+         "gameTemplate.coinProbability"},
+        {"rows written as text",
+         {{solo, game(R"({"columns":5,"rows":"5","bricksToMerge":3,"nextBrickMaxCount":2,)"
+                      R"("coinProbability":0.1})")}},
+         true,
+         solo,
+         "gameTemplate.rows"},
+        {"a negative LinesCount",
+         {{solo, game(board, R"({"LastChanceType":2,"LinesCount":-1})")}},
+         true,
+         solo,
+         "lastChance.LinesCount"},
+        {"a last chance of no kind",
+         {{solo, game(board, R"({"LastChanceType":9})")}},
+         true,
+         solo,
+         "lastChance.LastChanceType"},
+        {"a game priced in a currency that does not exist",
+         {{solo, R"({"price":{"type":7,"value":5},"gameTemplate":)" + board +
+                     R"(,"lastChance":{"LastChanceType":0,"MaxNumber":4},"boosters":[]})"}},
+         true,
+         solo,
+         "price.type"},
+        {"a batch of -5 boosters",
+         {{"Boosters/ClearBrick.json", booster(R"({"type":0,"value":30})", "-5")}},
+         true,
+         "Boosters/ClearBrick.json",
+         "CountToBuy"},
+        {"a booster price of type 7",
+         {{"Boosters/ClearBrick.json", booster(R"({"type":7,"value":30})", "3")}},
+         true,
+         "Boosters/ClearBrick.json",
+         "Price.type"},
+        {"a clip of negative duration",
+         {{"Animations/Brick.json", BrickAnimator(R"({"name":"Idle","duration":-1})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].duration"},
+        {"a track with no keys",
+         {{"Animations/Brick.json", BrickAnimator(idle + R"({"property":"scale","keys":[]}]})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys"},
+        {"a scale key with one value",
+         {{"Animations/Brick.json",
+           BrickAnimator(idle + R"({"property":"scale","keys":[[0,1]]}]})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys[0]"},
+        {"keys going back in time",
+         {{"Animations/Brick.json",
+           BrickAnimator(idle + R"({"property":"alpha","keys":[[0.4,1],[0.1,0]]}]})")}},
+         true,
+         "Animations/Brick.json",
+         "clips[0].tracks[0].keys[1]"},
+        {"a board animator without the trigger Big",
+         {{"Animations/Board.json",
+           R"({"default":"A","clips":[{"name":"A","duration":0}],"transitions":[)"
+           R"({"trigger":"Middle","to":"A"},{"trigger":"Small","to":"A"}]})"}},
+         true,
+         "Animations/Board.json",
+         "transitions: no transition starts on the trigger \"Big\""},
+        {"a transition to no clip",
+         {{"Animations/CoinVFX.json",
+           R"({"clips":[{"name":"A","duration":1}],"transitions":[{"trigger":"T","to":"B"}]})"}},
+         true,
+         "Animations/CoinVFX.json",
+         "transitions[0].to"},
+        {"a mixer volume below 0",
+         {{"Sounds/Mixer.json",
+           R"({"snapshots":[{"name":"SfxOn","volume":-1},{"name":"SfxOff","volume":0}],)"
+           R"("sfxOn":{"snapshot":"SfxOn","sprite":"Icons/SoundOn"},)"
+           R"("sfxOff":{"snapshot":"SfxOff","sprite":"Icons/SoundOff"}})"}},
+         true,
+         "Sounds/Mixer.json",
+         "snapshots[0].volume"},
+        {"a pitch of 0",
+         {{"Sounds/SoundCollection.json",
+           R"({"collection":[{"soundId":0,"clip":"Sfx/Click","minPitch":0,"maxPitch":1},)"
+           R"({"soundId":1,"clip":"Sfx/Landing","minPitch":1,"maxPitch":1},)"
+           R"({"soundId":2,"clip":"Sfx/Merging","minPitch":1,"maxPitch":1},)"
+           R"({"soundId":3,"clip":"Sfx/Destroying","minPitch":1,"maxPitch":1}]})"}},
+         true,
+         "Sounds/SoundCollection.json",
+         "collection[0].minPitch"},
+        {"a board with no columns given",
+         {{solo, game(R"({"rows":5,"bricksToMerge":3,"nextBrickMaxCount":2,)"
+                      R"("coinProbability":0.1})")}},
+         false,
+         solo,
+         "gameTemplate.columns"},
+        {"a booster with no batch size",
+         {{"Boosters/ClearBrick.json", R"({"name":"ClearBrick","Type":1,"Icon":"I",)"
+                                       R"("Description":"","Price":{"type":0,"value":3}})"}},
+         false,
+         "Boosters/ClearBrick.json",
+         "CountToBuy"},
+        {"a mute state naming no snapshot",
+         {{"Sounds/Mixer.json",
+           R"({"snapshots":[{"name":"SfxOn","volume":1},{"name":"SfxOff","volume":0}],)"
+           R"("sfxOn":{"snapshot":"Loud","sprite":"Icons/SoundOn"},)"
+           R"("sfxOff":{"snapshot":"SfxOff","sprite":"Icons/SoundOff"}})"}},
+         false,
+         "Sounds/Mixer.json",
+         "sfxOn.snapshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.lines.clear();
+        std::map<std::string, std::string> changes = c.changes;
+        if (!changes.contains(solo)) {
+            changes[solo] = game(board);
+        }
+        const GameContent content = LoadWith(changes);
+        const std::string file = (dir / c.file).string();
+        const std::string named = file + ": " + c.field;
+        if (c.error) {
+            EXPECT_FALSE(content.IsClean());
+            EXPECT_EQ(log.Count(LogLevel::Error, {named}), 1);
+        } else {
+            EXPECT_TRUE(content.IsClean()) << content.problems.front();
+            EXPECT_EQ(log.Count(LogLevel::Warning, {named}), 1);
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        }
+        // Play can still be built from what was read.
+        ASSERT_FALSE(content.presets.empty());
     }
 }
 

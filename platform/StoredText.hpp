@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sevenfold {
+
+// Stored texts longer than this are not read: no record the game writes comes near it, and
+// parsing one would stall the start.
+inline constexpr std::size_t kMaxStoredTextBytes = 1 << 20;
+
+// A stored text as a log line shows it: whole when short, else its first `bytes` bytes (never
+// cutting a UTF-8 character) followed by "… (N bytes)".
+std::string StoredTextPrefix(std::string_view text, std::size_t bytes = 80);
+
+}  // namespace sevenfold
