@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/ScriptCommand.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/WeakRef.hpp"
+#include "shell/ScriptCommand.hpp"
 
 namespace sevenfold {
 
