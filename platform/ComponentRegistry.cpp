@@ -24,9 +24,11 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
     return names;
 }
 
-void ComponentRegistry::SetColorRoles(std::vector<std::string> names, ColorResolver resolver) {
+void ComponentRegistry::SetColorRoles(std::vector<std::string> names, ColorResolver resolver,
+                                      ColorBinder binder) {
     roleNames_ = std::move(names);
     resolver_ = std::move(resolver);
+    binder_ = std::move(binder);
 }
 
 bool ComponentRegistry::HasColorRole(std::string_view name) const {
@@ -34,11 +36,14 @@ bool ComponentRegistry::HasColorRole(std::string_view name) const {
 }
 
 ColorRgba ComponentRegistry::Resolve(const ColorRole& role) const {
-    ColorRgba color = resolver_ ? resolver_(role) : ColorRgba::White();
+    return Apply(role, resolver_ ? resolver_(role) : ColorRgba::White());
+}
+
+ColorRgba ComponentRegistry::Apply(const ColorRole& role, ColorRgba themeColor) {
     if (!role.setAlpha) {
-        color.a = role.alpha;
+        themeColor.a = role.alpha;
     }
-    return color;
+    return themeColor;
 }
 
 }  // namespace sevenfold

@@ -18,12 +18,18 @@ namespace sevenfold {
 //
 // Theme colour roles: a described colour may name a role ({"colorType": "Text", ...}) instead
 // of a literal. The game lists the role names and the resolver that turns a role into a colour
-// against its current theme; a role name not listed is an error of the description.
+// against its current theme; a role name not listed is an error of the description. The
+// optional binder is told, at build time, of every colour taken from a role, with a setter
+// that sets that colour again (the role's alpha rule applied; nothing once the component is
+// gone; never after the registry is gone), so that colours can follow later theme changes.
 //
 // Main thread only; the registry must outlive every description read against it.
 class ComponentRegistry {
 public:
     using ColorResolver = std::function<ColorRgba(const ColorRole&)>;
+    using ColorSetter = std::function<void(ColorRgba themeColor)>;
+    using ColorBinder =
+        std::function<void(Component& owner, const ColorRole& role, ColorSetter setter)>;
 
     ComponentRegistry() = default;
     ComponentRegistry(const ComponentRegistry&) = delete;
@@ -43,11 +49,15 @@ public:
     const ComponentTypeBase* Find(std::string_view name) const;
     std::vector<std::string> TypeNames() const;
 
-    void SetColorRoles(std::vector<std::string> names, ColorResolver resolver);
+    void SetColorRoles(std::vector<std::string> names, ColorResolver resolver,
+                       ColorBinder binder = {});
     bool HasColorRole(std::string_view name) const;
     const std::vector<std::string>& ColorRoleNames() const { return roleNames_; }
     // The role's colour now; with setAlpha false its alpha is the role's own alpha.
     ColorRgba Resolve(const ColorRole& role) const;
+    // The colour as the role takes it from a theme colour (the alpha rule).
+    static ColorRgba Apply(const ColorRole& role, ColorRgba themeColor);
+    const ColorBinder& Binder() const { return binder_; }
 
 private:
     void Add(std::string name, std::unique_ptr<ComponentTypeBase> type);
@@ -55,6 +65,7 @@ private:
     std::map<std::string, std::unique_ptr<ComponentTypeBase>, std::less<>> types_;
     std::vector<std::string> roleNames_;
     ColorResolver resolver_;
+    ColorBinder binder_;
 };
 
 }  // namespace sevenfold

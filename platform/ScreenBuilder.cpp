@@ -44,6 +44,10 @@ public:
                     FieldValue resolved = value;
                     resolved.color = registry_.Resolve(value.role);
                     use.type->Apply(component, *field, resolved, nullptr);
+                    if (registry_.Binder()) {
+                        registry_.Binder()(component, value.role,
+                                           Setter(*use.type, *field, value, component));
+                    }
                 } else {
                     use.type->Apply(component, *field, value, nullptr);
                 }
@@ -86,6 +90,19 @@ public:
     }
 
 private:
+    // Sets the field again from a theme colour, while the component lives.
+    static ComponentRegistry::ColorSetter Setter(const ComponentTypeBase& type,
+                                                 const FieldSpec& field, const FieldValue& value,
+                                                 Component& component) {
+        return [&type, &field, value, target = WeakRef<Component>(component)](ColorRgba color) {
+            if (Component* live = target.Get()) {
+                FieldValue set = value;
+                set.color = ComponentRegistry::Apply(value.role, color);
+                type.Apply(*live, field, set, nullptr);
+            }
+        };
+    }
+
     static void ApplyRect(const Node& node, UiRect& rect) {
         if (node.anchorMin) {
             rect.SetAnchorMin(*node.anchorMin);

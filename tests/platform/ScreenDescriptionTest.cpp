@@ -276,5 +276,32 @@ TEST_F(ScreenDescriptionTest, ATemplateMakesIndependentTreesAndHandsBackItsRootC
     EXPECT_EQ(list.ChildCount(), 2u);
 }
 
+TEST_F(ScreenDescriptionTest, ThemeColoursCanBeSetAgainThroughTheirBinding) {
+    std::vector<std::pair<std::string, ComponentRegistry::ColorSetter>> bound;
+    registry.SetColorRoles(
+        {"Text", "Button"},
+        [](const ColorRole&) {
+            return ColorRgba{1, 0, 0, 1};
+        },
+        [&bound](Component& owner, const ColorRole& role, ComponentRegistry::ColorSetter set) {
+            bound.emplace_back(owner.GetElement().Name() + ":" + role.colorType, std::move(set));
+        });
+    Load(kScreen);
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_EQ(bound[0].first, "Title:Text");
+    EXPECT_EQ(bound[1].first, "Go:Button");
+
+    for (auto& [name, set] : bound) {
+        set(ColorRgba{0, 1, 0, 0.75f});
+    }
+    EXPECT_EQ(runner.Find<Text>("Panel/Title")->Color(), (ColorRgba{0, 1, 0, 0.75f}));
+    EXPECT_EQ(runner.Find<Image>("Panel/Go")->Color(), (ColorRgba{0, 1, 0, 0.5f}))
+        << "setAlpha false keeps the element's own alpha";
+
+    runner.Find("Panel/Go")->Destroy();
+    runner.Frame();                       // its memory is released
+    bound[1].second(ColorRgba::White());  // a colour for a component that is gone: nothing
+}
+
 }  // namespace
 }  // namespace sevenfold
