@@ -508,7 +508,10 @@ private:
             Problem("", "\"states\" is not a JSON object of state names");
             return;
         }
-        for (const auto& [name, value] : data.items()) {
+        for (const auto& item : data.items()) {
+            // Named, not bound: the lambda below captures them.
+            const std::string name = item.key();
+            const json::Json& value = item.value();
             ScreenDescription::State state;
             state.name = name;
             if (!value.is_object()) {
