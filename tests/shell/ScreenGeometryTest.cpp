@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,13 +71,16 @@ class GeometryCheck {
 public:
     GeometryCheck(FontLibrary& fonts, Float2 canvas) : fonts_(fonts), canvas_(canvas) {}
 
-    std::vector<std::string> Run(const ScreenDescription& description, const Engine& engine,
+    using Finder = std::function<const Element*(const std::string& path)>;
+
+    // `find` gives the built element of a described path.
+    std::vector<std::string> Run(const ScreenDescription& description, const Finder& find,
                                  const std::string& state) {
         faults_.clear();
         state_ = state;
         controls_.clear();
         for (const ScreenDescription::Node& root : description.roots) {
-            Visit(root, engine);
+            Visit(root, find);
         }
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             for (std::size_t j = i + 1; j < controls_.size(); ++j) {
@@ -100,8 +105,8 @@ private:
         faults_.push_back("state " + state_ + ": \"" + path + "\" " + text);
     }
 
-    void Visit(const ScreenDescription::Node& node, const Engine& engine) {
-        const Element* element = engine.Find(node.path);
+    void Visit(const ScreenDescription::Node& node, const Finder& find) {
+        const Element* element = find(node.path);
         if (element == nullptr) {
             Fault(node.path, "was not built");
             return;
@@ -131,7 +136,7 @@ private:
             CheckText(node.path, *text, box, element->Rect().LossyScale().y);
         }
         for (const ScreenDescription::Node& child : node.children) {
-            Visit(child, engine);
+            Visit(child, find);
         }
     }
 
@@ -202,9 +207,13 @@ void Show(Engine& engine, const std::vector<std::string>& paths, bool shown) {
 
 class ScreenGeometryTest : public ProgressFixture {
 protected:
-    // Every state of the screen: as built, then each described state (from the built one).
+    // Every state of the screen: as built, then each described state (from the built one). A
+    // template is checked as one copy placed at the centre of an empty screen.
     std::vector<std::string> CheckEveryState(const ScreenDescription& description,
                                              const ComponentRegistry& registry) {
+        if (description.kind == ScreenDescription::Kind::Template) {
+            return CheckTemplate(description, registry);
+        }
         std::vector<std::string> faults;
         std::vector<const ScreenDescription::State*> states{nullptr};
         for (const auto& state : description.states) {
@@ -222,10 +231,36 @@ protected:
                 Show(engine, state->hide, false);
             }
             GeometryCheck check(fonts, engine.CanvasSize());
+            const auto find = [&engine](const std::string& path) { return engine.Find(path); };
             for (std::string& fault :
-                 check.Run(description, engine, state ? state->name : "as built")) {
+                 check.Run(description, find, state ? state->name : "as built")) {
                 faults.push_back(description.file + ": " + fault);
             }
+        }
+        return faults;
+    }
+
+    std::vector<std::string> CheckTemplate(const ScreenDescription& description,
+                                           const ComponentRegistry& registry) {
+        HeadlessRunner runner;
+        runner.Register("Host", [](Screen& screen) { screen.CreateCanvas("Host"); });
+        runner.Load("Host");
+        const auto shared = std::make_shared<const ScreenDescription>(description);
+        Component* made =
+            ScreenBuilder::MakeTemplate(shared, registry).Instantiate(*runner.Find("Host"));
+        std::vector<std::string> faults;
+        if (made == nullptr) {
+            faults.push_back(description.file + ": the template made nothing");
+            return faults;
+        }
+        runner.Frame();
+        Element& root = made->GetElement();
+        const auto find = [&root](const std::string& path) -> const Element* {
+            return path == "." ? &root : root.Find(path);
+        };
+        GeometryCheck check(fonts, runner.GetEngine().CanvasSize());
+        for (std::string& fault : check.Run(description, find, "as made")) {
+            faults.push_back(description.file + ": " + fault);
         }
         return faults;
     }
@@ -233,17 +268,14 @@ protected:
     FontLibrary fonts;
 };
 
-TEST_F(ScreenGeometryTest, EveryShippedScreenFitsTheCanvasInEveryState) {
+TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryState) {
     ASSERT_TRUE(fonts.IsAvailable()) << "the DejaVu fonts measure the texts";
     GameBoot boot(
         {.devices = {.store = &store}, .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
     ASSERT_TRUE(boot.IsClean()) << ::testing::PrintToString(boot.Problems());
     int screens = 0;
     for (const auto& description : boot.Descriptions()) {
-        if (description->kind != ScreenDescription::Kind::Screen) {
-            continue;
-        }
-        ++screens;
+        screens += description->kind == ScreenDescription::Kind::Screen ? 1 : 0;
         const std::vector<std::string> faults = CheckEveryState(*description, boot.Registry());
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     }
@@ -292,6 +324,20 @@ TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
     EXPECT_EQ(count("\"Menu/Stray\" lies outside the canvas"), 2);
     EXPECT_EQ(count("\"Menu/Long\" text \"FAR TOO LONG A LINE\" overflows"), 2);
     EXPECT_EQ(count("Menu/Fits"), 0);
+
+    const auto row = ScreenDescription::Read(json::Json::parse(R"({
+      "template": "Row",
+      "root": {"name": "Row", "rect": {"size": [600, 120]}, "drawing": {"type": "Image"},
+               "widget": {"type": "Button"},
+               "children": [{"name": "Mark", "rect": {"size": [80, 80]}, "drawing": {"type": "Image"},
+                             "widget": {"type": "Toggle"}}]}})"),
+                                             "Row.json", boot.Registry(), problems);
+    ASSERT_TRUE(row) << ::testing::PrintToString(problems);
+    const std::vector<std::string> rowFaults = CheckEveryState(*row, boot.Registry());
+    ASSERT_EQ(rowFaults.size(), 2u) << ::testing::PrintToString(rowFaults);
+    EXPECT_NE(rowFaults[0].find("Row.json: state as made: \"Mark\" is a control smaller"),
+              std::string::npos);
+    EXPECT_NE(rowFaults[1].find("\".\" overlaps the control \"Mark\""), std::string::npos);
 }
 
 }  // namespace
