@@ -14,8 +14,10 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// Numbers of a description are canvas units, degrees, scales or sizes: anything beyond a
+// billion is a typing slip, and would overflow a float.
 bool IsNumber(const json::Json& value) {
-    return value.is_number() && std::isfinite(value.get<double>());
+    return value.is_number() && std::abs(value.get<double>()) < 1e9;
 }
 
 std::optional<Float2> ReadVector2(const json::Json& value) {

@@ -230,6 +230,8 @@ TEST_F(ScreenDescriptionTest, ProblemsNameTheFileAndTheElement) {
          "element \"A\": the name is used twice among its siblings"},
         {"bad rect", R"({"screen":"S","roots":[{"name":"A","rect":{"size":[1]}}]})",
          "element \"A\": \"size\" is not [x, y]"},
+        {"huge number", R"({"screen":"S","roots":[{"name":"A","rect":{"position":[1e300,0]}}]})",
+         "element \"A\": \"position\" is not [x, y]"},
         {"state path", R"({"screen":"S","states":{"X":{"show":["Nowhere"]}},
             "roots":[{"name":"A"}]})",
          "state \"X\": no element at \"Nowhere\""},
