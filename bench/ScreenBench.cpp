@@ -69,5 +69,19 @@ void BM_GameScreenReadAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenReadAndBuild)->Unit(benchmark::kMicrosecond);
 
+// The whole start-up of the game before its first frame: services, templates, content and
+// screens read and checked.
+void BM_GameBoot(benchmark::State& state) {
+    Log::SetSink([](LogLevel, std::string_view) {});
+    MemoryStore store;
+    for (auto _ : state) {
+        GameBoot boot({.devices = {.store = &store},
+                       .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"});
+        benchmark::DoNotOptimize(boot.IsClean());
+    }
+    Log::SetSink({});
+}
+BENCHMARK(BM_GameBoot)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace sevenfold
