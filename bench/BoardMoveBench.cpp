@@ -5,7 +5,6 @@
 
 #include "board/BoardConfig.hpp"
 #include "board/BoardTemplate.hpp"
-#include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
 #include "board/NextBrickTemplate.hpp"
 #include "platform/Element.hpp"
@@ -15,10 +14,10 @@
 #include "platform/MemoryStore.hpp"
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
-#include "platform/Services.hpp"
 #include "platform/Time.hpp"
 #include "progress/BoostersController.hpp"
 #include "progress/UserProgress.hpp"
+#include "shell/GameBoot.hpp"
 #include "sound/SoundCollectionContent.hpp"
 #include "themes/ThemeController.hpp"
 
@@ -33,14 +32,9 @@ namespace {
 class BoardBot {
 public:
     BoardBot() {
-        Log::SetSink([](LogLevel, std::string_view) {});
-        Services::SetStore(&store);
-        Services::SetAudio(&audio);
         ThemeController::ResetForTests();
         BoostersController::ResetForTests();
         UserProgress::ResetForTests();
-        Resources::SetContentRoot(std::string(SEVENFOLD_SOURCE_DIR) + "/content");
-        EffectTemplates::Register();
         const auto game = Resources::LoadData("Games/Classic");
         config = BoardConfig::FromJson((*game)["gameTemplate"], "Classic");
         RND::Seed(7);
@@ -48,12 +42,7 @@ public:
         runner.Load("Game");
     }
 
-    ~BoardBot() {
-        Services::SetAudio(nullptr);
-        Services::SetStore(nullptr);
-        Resources::Clear();
-        Log::SetSink({});
-    }
+    ~BoardBot() { Log::SetSink({}); }
 
     bool NeedsNewGame() const { return board->State()->IsGameOver() || !PlaceFor(); }
 
@@ -81,8 +70,14 @@ public:
         ++moves;
     }
 
+    bool silenced = [] {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        return true;
+    }();
     MemoryStore store;
     HeadlessAudio audio;
+    GameBoot boot{{.devices = {.store = &store, .audio = &audio},
+                   .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"}};
     HeadlessRunner runner;
     BoardConfig config;
     WeakRef<GameController_Merged> board;

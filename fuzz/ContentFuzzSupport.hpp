@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/cli/ScriptPlayer.hpp"
 #include "board/EffectTemplates.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/HeadlessAudio.hpp"
@@ -17,6 +16,7 @@
 #include "progress/UserProgress.hpp"
 #include "shell/GameContent.hpp"
 #include "shell/GameScreen.hpp"
+#include "shell/ScriptPlayer.hpp"
 #include "themes/ThemeController.hpp"
 
 // The content fuzz targets: each puts the fuzzed text in place of one shipped content file

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
-
-#include "platform/Screen.hpp"
-#include "shell/GamePreset.hpp"
 
 namespace sevenfold {
 
-// The game screen in portrait layout (GameScreenLayout), as the app and the headless runner
-// load it:
+// The game screen, described in content/Screens/Game.json (built by GameBoot's registration),
+// in portrait layout (GameScreenLayout):
 //
 //   Background   layer 0: camera, backdrop, the top bar with "Score", "BestScore", "Coins"
 //   <game id>    layer 1: the current game's board, built by the GameSelector
@@ -19,10 +15,8 @@ namespace sevenfold {
 //   Sounds       the board's sound effects (content "Sounds/SoundCollection")
 //   GameSelector the component that picks and builds the current game
 //
-// The board's effect templates (EffectTemplates::Register) must be registered before the
-// screen is loaded.
-class GameScreen {
-public:
+// The orders below are the ones the description uses; tests hold the two together.
+struct GameScreen {
     static constexpr std::string_view kName = "Game";
     static constexpr int kBackgroundOrder = 0;
     static constexpr int kBoardOrder = 1;
@@ -30,9 +24,6 @@ public:
     static constexpr int kCoverOrder = 3;
     // Lifted bricks are drawn above everything of the screen.
     static constexpr int kHighlightOrder = 10;
-
-    // Builds the screen around the given games (in screen order; must not be empty).
-    static void Build(Screen& screen, const std::vector<GamePreset>& presets);
 };
 
 }  // namespace sevenfold

@@ -103,7 +103,11 @@ SoundCollectionContent SoundCollectionContent::Load() {
 
 SoundCollection& SoundCollectionContent::Build(Element& parent) const {
     Engine::ConstructionScope scope;
-    Element& root = parent.CreateChild("SoundCollection");
+    return BuildOn(parent.CreateChild("SoundCollection"));
+}
+
+SoundCollection& SoundCollectionContent::BuildOn(Element& root) const {
+    Engine::ConstructionScope scope;
     SoundCollection& collection = root.AddComponent<SoundCollection>();
     for (const Effect& effect : effects) {
         Element& element = root.CreateChild(std::string(SoundIdName(effect.soundId)));

@@ -44,6 +44,8 @@ struct SoundCollectionContent {
     // effect, a child named after its id with a SoundEmitter (the clip) and a PlaySfx. The
     // components wake once everything is set, so an effect with playOnAwake false stays quiet.
     SoundCollection& Build(Element& parent) const;
+    // The same on `root` itself: the collection on it, the effects as its children.
+    SoundCollection& BuildOn(Element& root) const;
 
     // Load().Build(parent): the game's sound collection, ready for the board.
     static SoundCollection& BuildFromContent(Element& parent);

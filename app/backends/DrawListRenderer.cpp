@@ -281,7 +281,7 @@ std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutText(const DrawIte
                                                           : TextCache::LineAlign::Center;
     const float roomWidth = item.area.size.x * scale.x;
     const float roomHeight = item.area.size.y * scale.y;
-    const bool hasSpace = text.Value().find(' ') != std::string::npos;
+    const bool hasSpace = text.Wrap() && text.Value().find(' ') != std::string::npos;
 
     float pixels = text.FontSize() * scale.y;
     float drawnPixels = pixels;

@@ -8,9 +8,9 @@
 namespace sevenfold {
 
 // The network side of the device services for one run of the program: reads the leaderboard
-// settings (one log line), makes the HTTP client and the system's network state (which counts
-// a leaderboard on this machine as reachable), installs all three in Services, and takes them
-// back when it goes. Made before the engine and destroyed after it.
+// settings (one log line) and makes the HTTP client and the system's network state (which
+// counts a leaderboard on this machine as reachable), for the game's boot to install. Made
+// before the boot and destroyed after it.
 //
 // Implemented: the real client, the real network state, forcing it up or down (Network()).
 // Missing: nothing of its own; see the parts' headers.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cli/ScriptCommand.hpp"
+#include "shell/ScriptCommand.hpp"
 
 namespace sevenfold {
 

@@ -12,16 +12,12 @@
 #include "app/backends/NetworkServices.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/ScriptParser.hpp"
-#include "app/cli/ScriptPlayer.hpp"
-#include "app/cli/StoreInstallation.hpp"
-#include "board/EffectTemplates.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
-#include "platform/Resources.hpp"
-#include "platform/Services.hpp"
-#include "shell/GameContent.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
+#include "shell/ScriptPlayer.hpp"
 
 namespace sevenfold {
 namespace {
@@ -64,24 +60,24 @@ int ScriptRunner::Run() {
     }
 
     SqliteStore store(options_.store.value_or(SqliteStore::DefaultPath()));
-    StoreInstallation installed(store);
     NetworkServices network;
     const std::uint64_t seed = options_.seed.value_or(RND::FreshSeed());
     RND::Seed(seed);
     Log::Info("sevenfold script: store " + store.Path().string() + ", seed " +
               std::to_string(seed));
 
-    Resources::SetContentRoot(FindContentRoot());
-    EffectTemplates::Register();
-    const GameContent content = GameContent::Load();
-    if (!content.IsClean()) {
+    const GameBoot boot({.devices = {.store = &store,
+                                     .http = &network.Http(),
+                                     .network = &network.Network(),
+                                     .leaderboard = &network.Leaderboard()},
+                         .contentRoot = FindContentRoot()});
+    if (!boot.IsClean()) {
         Log::Error("sevenfold script: the content has problems (above); fix them first");
         return kExitFailure;
     }
 
     HeadlessRunner runner(options_.frameSeconds);
-    runner.Register(std::string(GameScreen::kName),
-                    [&content](Screen& screen) { GameScreen::Build(screen, content.presets); });
+    boot.RegisterScreens(runner.GetEngine());
     runner.Load(GameScreen::kName);
 
     ScriptPlayer player(runner, &network.Network());

@@ -13,21 +13,17 @@
 #include "app/cli/AutoplayPolicy.hpp"
 #include "app/cli/BoardNumbers.hpp"
 #include "app/cli/ProgressBar.hpp"
-#include "app/cli/ScriptPlayer.hpp"
 #include "app/cli/SimulationReport.hpp"
-#include "app/cli/StoreInstallation.hpp"
-#include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/RND.hpp"
-#include "platform/Resources.hpp"
-#include "platform/Services.hpp"
 #include "progress/UserProgress.hpp"
-#include "shell/GameContent.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/GameSelector.hpp"
+#include "shell/ScriptPlayer.hpp"
 
 namespace sevenfold {
 namespace {
@@ -108,17 +104,15 @@ int Simulation::Run() {
     } else {
         store = std::make_unique<MemoryStore>();
     }
-    StoreInstallation installed(*store);
     const std::uint64_t seed = options_.seed.value_or(RND::FreshSeed());
     RND::Seed(seed);
 
-    Resources::SetContentRoot(FindContentRoot());
-    EffectTemplates::Register();
-    const GameContent content = GameContent::Load();
-    if (!content.IsClean()) {
+    const GameBoot boot({.devices = {.store = store.get()}, .contentRoot = FindContentRoot()});
+    if (!boot.IsClean()) {
         Log::Error(std::string(kWho) + "the content has problems (above); fix them first");
         return kExitFailure;
     }
+    const GameContent& content = boot.Content();
 
     UserProgress& progress = UserProgress::Current();
     if (!options_.preset.empty()) {
@@ -143,8 +137,7 @@ int Simulation::Run() {
     const int coinsBefore = progress.Coins();
 
     HeadlessRunner runner(kFrameSeconds);
-    runner.Register(std::string(GameScreen::kName),
-                    [&content](Screen& screen) { GameScreen::Build(screen, content.presets); });
+    boot.RegisterScreens(runner.GetEngine());
     runner.Load(GameScreen::kName);
     ScriptPlayer player(runner);
     player.SetDragFrames(1);

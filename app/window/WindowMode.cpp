@@ -22,14 +22,11 @@
 #include "app/window/FrameLog.hpp"
 #include "app/window/GameClips.hpp"
 #include "app/window/WindowOptions.hpp"
-#include "board/EffectTemplates.hpp"
 #include "platform/Engine.hpp"
 #include "platform/HeadlessAudio.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
-#include "platform/Resources.hpp"
-#include "platform/Services.hpp"
-#include "shell/GameContent.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 
 namespace sevenfold {
@@ -45,24 +42,6 @@ constexpr double kLongestStep = 0.25;
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
-
-// Puts the device services in place for the run and takes them back (the engine and every
-// component are gone by then).
-class InstalledServices {
-public:
-    InstalledServices(KeyValueStore& store, AudioDevice& audio, AppServices& app) {
-        Services::SetStore(&store);
-        Services::SetAudio(&audio);
-        Services::SetApp(&app);
-    }
-    ~InstalledServices() {
-        Services::SetApp(nullptr);
-        Services::SetAudio(nullptr);
-        Services::SetStore(nullptr);
-    }
-    InstalledServices(const InstalledServices&) = delete;
-    InstalledServices& operator=(const InstalledServices&) = delete;
-};
 
 std::unique_ptr<AudioDevice> OpenAudio(OpenAlAudioDevice*& openAl) {
     if (auto output = OpenAlOutput::OpenDefault()) {
@@ -233,34 +212,34 @@ int RunWindowMode(std::span<const std::string_view> args) {
     OpenAlAudioDevice* openAl = nullptr;
     std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
     DesktopApp app;
-    InstalledServices services(store, *audio, app);
     NetworkServices network;
     // The screen stays on while the game runs, as on a phone.
     app.SetKeepScreenOn(true);
     FontLibrary fonts;
     DrawListRenderer renderer(window->Renderer(), fonts);
 
-    Resources::SetContentRoot(FindContentRoot());
-    EffectTemplates::Register();
     // Content the game cannot play as written is reported naming its files and fields, and
     // the program stops before its first frame.
-    const GameContent content = GameContent::Load();
-    if (!content.IsClean()) {
+    const GameBoot boot({.devices = {.store = &store,
+                                     .audio = audio.get(),
+                                     .http = &network.Http(),
+                                     .network = &network.Network(),
+                                     .app = &app,
+                                     .leaderboard = &network.Leaderboard()},
+                         .contentRoot = FindContentRoot()});
+    if (!boot.IsClean() || !boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
         return 1;
     }
-    LoadGameClips(*audio, content.GameIds());
+    LoadGameClips(*audio, boot.Content().GameIds());
 
     int result = 0;
     {
         Engine engine;
-        engine.RegisterScreen(std::string(GameScreen::kName), [&content](Screen& screen) {
-            GameScreen::Build(screen, content.presets);
-        });
+        boot.RegisterScreens(engine);
         engine.LoadScreen(GameScreen::kName);
         result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
     }
-    Resources::Clear();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "common/TempDir.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Services.hpp"
+#include "shell/GameBoot.hpp"
 
 namespace sevenfold {
 namespace {
@@ -40,7 +42,7 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(NetworkServices, InstallsTheRealClientAndNetworkForTheirLifetime) {
+TEST(NetworkServices, TheBootInstallsTheRealClientNetworkAndSettingsForItsLifetime) {
     test::LoopbackHttpServer server;
     server.Server().Get(
         "/api/scorelist/0/2", [](const httplib::Request& request, httplib::Response& response) {
@@ -53,6 +55,10 @@ TEST(NetworkServices, InstallsTheRealClientAndNetworkForTheirLifetime) {
     HeadlessRunner runner;
     {
         NetworkServices network;
+        const GameBoot boot({.devices = {.http = &network.Http(),
+                                         .network = &network.Network(),
+                                         .leaderboard = &network.Leaderboard()},
+                             .contentRoot = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content"});
         EXPECT_EQ(Services::Leaderboard(), (LeaderboardSettings{server.Url("/api"), "k-123"}));
         EXPECT_EQ(&Services::Http(), &network.Http());
         EXPECT_TRUE(Services::Network().IsReachable()) << "a service on this machine is reachable";
@@ -72,7 +78,7 @@ TEST(NetworkServices, InstallsTheRealClientAndNetworkForTheirLifetime) {
         network.Network().Force(Reachability::NotReachable);
         EXPECT_FALSE(Services::Network().IsReachable());
     }
-    EXPECT_FALSE(Services::Leaderboard().IsSetUp()) << "taken back with the services";
+    EXPECT_FALSE(Services::Leaderboard().IsSetUp()) << "taken back with the boot";
     EXPECT_EQ(dynamic_cast<CurlHttpClient*>(&Services::Http()), nullptr);
 }
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/ScriptPlayer.hpp"
 #include "common/ReadText.hpp"
 #include "common/TempDir.hpp"
 #include "platform/ForcedReachability.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "shell/ScriptPlayer.hpp"
 
 namespace sevenfold {
 namespace {

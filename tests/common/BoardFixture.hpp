@@ -11,7 +11,6 @@
 
 #include "board/BoardConfig.hpp"
 #include "board/BoardTemplate.hpp"
-#include "board/EffectTemplates.hpp"
 #include "board/GameController_Merged.hpp"
 #include "board/MergedBrick.hpp"
 #include "board/NextBrickController.hpp"
@@ -21,10 +20,10 @@
 #include "platform/HeadlessAudio.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/RND.hpp"
-#include "platform/Resources.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Services.hpp"
 #include "progress/GameState.hpp"
+#include "shell/GameBoot.hpp"
 #include "sound/SoundCollectionContent.hpp"
 
 namespace sevenfold {
@@ -77,15 +76,7 @@ protected:
     static constexpr int kCanvasOrder = 2;
 
     BoardFixture() {
-        Resources::SetContentRoot(std::string(SEVENFOLD_SOURCE_DIR) + "/content");
-        EffectTemplates::Register();
-        Services::SetAudio(&audio);
         runner.Register(kScreen, [this](Screen& screen) { BuildScreen(screen); });
-    }
-
-    ~BoardFixture() override {
-        Services::SetAudio(nullptr);
-        Resources::Clear();
     }
 
     // Stores the setup as the saved game, seeds the generator and loads the screen as after a
@@ -229,6 +220,8 @@ protected:
     }
 
     HeadlessAudio audio;
+    GameBoot boot{{.devices = {.store = &store, .audio = &audio},
+                   .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"}};
     HeadlessRunner runner;
     BoardSetup setup;
     WeakRef<GameController_Merged> board;

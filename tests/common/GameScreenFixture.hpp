@@ -7,16 +7,15 @@
 #include <tuple>
 #include <vector>
 
-#include "app/cli/ScriptPlayer.hpp"
+#include "shell/ScriptPlayer.hpp"
 #include "board/EffectTemplates.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
-#include "platform/Resources.hpp"
 #include "platform/Text.hpp"
-#include "progress/GameState.hpp"
-#include "shell/GameContent.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/GameSelector.hpp"
+#include "shell/ScriptPlayer.hpp"
 
 namespace sevenfold::testing {
 
@@ -24,19 +23,16 @@ namespace sevenfold::testing {
 // script player drives it with real gestures (player.Run(...), or Drop below).
 class GameScreenFixture : public ProgressFixture {
 protected:
-    GameScreenFixture() {
-        Resources::SetContentRoot(std::string(SEVENFOLD_SOURCE_DIR) + "/content");
-        EffectTemplates::Register();
+    GameScreenFixture() : shipped_(boot.Content().presets) {
+        boot.RegisterScreens(runner.GetEngine());
     }
-    ~GameScreenFixture() override { Resources::Clear(); }
 
     // Builds the screen around these games, as after a launch (one frame has run).
     void Load(std::vector<GamePreset> presets) {
-        runner.Register(std::string(GameScreen::kName),
-                        [presets](Screen& screen) { GameScreen::Build(screen, presets); });
+        boot.SetGames(std::move(presets));
         runner.Load(GameScreen::kName);
     }
-    void LoadShipped() { Load(GameContent::Load().presets); }
+    void LoadShipped() { Load(shipped_); }
 
     GameSelector& Selector() { return *runner.GetEngine().FindComponent<GameSelector>(true); }
 
@@ -68,8 +64,13 @@ protected:
         return runner.Find<Text>("Background/" + path)->Value();
     }
 
+    GameBoot boot{{.devices = {.store = &store},
+                   .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"}};
     HeadlessRunner runner;
     ScriptPlayer player{runner};
+
+private:
+    std::vector<GamePreset> shipped_;
 };
 
 }  // namespace sevenfold::testing

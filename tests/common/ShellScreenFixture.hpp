@@ -15,6 +15,7 @@
 #include "platform/Button.hpp"
 #include "platform/Image.hpp"
 #include "platform/LocalAdProvider.hpp"
+#include "platform/ScreenBuilder.hpp"
 #include "platform/Services.hpp"
 #include "shell/RestartButton.hpp"
 
@@ -31,13 +32,16 @@ protected:
     ~ShellScreenFixture() override { Services::SetAds(nullptr); }
 
     void Load(std::vector<GamePreset> presets) {
-        runner.Register(std::string(GameScreen::kName), [presets, this](Screen& screen) {
-            GameScreen::Build(screen, presets);
+        boot.SetGames(std::move(presets));
+        const ScreenDescription* game = boot.FindScreen(GameScreen::kName);
+        ASSERT_NE(game, nullptr);
+        runner.Register(std::string(GameScreen::kName), [game, this](Screen& screen) {
+            ScreenBuilder::Build(*game, boot.Registry(), screen);
             BuildShell(screen);
         });
         runner.Load(GameScreen::kName);
     }
-    void LoadShipped() { Load(GameContent::Load().presets); }
+    void LoadShipped() { Load(boot.Content().presets); }
 
     static Button& AddButton(Element& parent, std::string name, Float2 position,
                              Float2 size = {200, 100}) {

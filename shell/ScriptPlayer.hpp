@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/ScriptCommand.hpp"
 #include "platform/ForcedReachability.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/WeakRef.hpp"
+#include "shell/ScriptCommand.hpp"
 
 namespace sevenfold {
 

@@ -1,4 +1,4 @@
-#include "app/cli/ScriptPlayer.hpp"
+#include "shell/ScriptPlayer.hpp"
 
 #include <cmath>
 

@@ -1,0 +1,87 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Log.hpp"
+#include "platform/MemoryStore.hpp"
+#include "platform/Resources.hpp"
+#include "platform/ScreenBuilder.hpp"
+#include "shell/GameBoot.hpp"
+#include "shell/GameScreen.hpp"
+
+namespace sevenfold {
+namespace {
+
+// The boot of the shipped content over an in-memory store, with the log silenced.
+class BootedGame {
+public:
+    BootedGame() : silenced_(Silence()), boot_(Options(store_)) {}
+    ~BootedGame() { Log::SetSink({}); }
+    const GameBoot& Boot() const { return boot_; }
+
+private:
+    static bool Silence() {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        return true;
+    }
+    static BootOptions Options(MemoryStore& store) {
+        return {.devices = {.store = &store},
+                .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"};
+    }
+
+    MemoryStore store_;
+    bool silenced_;
+    GameBoot boot_;
+};
+
+const std::string kGamePath = "Screens/" + std::string(GameScreen::kName);
+
+// Reading content/Screens/Game.json from disk and checking it against the registry.
+void BM_GameScreenRead(benchmark::State& state) {
+    BootedGame game;
+    for (auto _ : state) {
+        std::vector<std::string> problems;
+        const auto data = Resources::LoadData(kGamePath);
+        auto description =
+            ScreenDescription::Read(*data, kGamePath, game.Boot().Registry(), problems);
+        benchmark::DoNotOptimize(description);
+    }
+}
+BENCHMARK(BM_GameScreenRead)->Unit(benchmark::kMicrosecond);
+
+// Reading it and building the screen, up to the end of its first frame (the game selector has
+// built the board and the piece, the board has resumed its game).
+void BM_GameScreenReadAndBuild(benchmark::State& state) {
+    BootedGame game;
+    HeadlessRunner runner;
+    const ComponentRegistry& registry = game.Boot().Registry();
+    std::optional<ScreenDescription> description;
+    runner.Register("Game",
+                    [&](Screen& screen) { ScreenBuilder::Build(*description, registry, screen); });
+    for (auto _ : state) {
+        std::vector<std::string> problems;
+        const auto data = Resources::LoadData(kGamePath);
+        description = ScreenDescription::Read(*data, kGamePath, registry, problems);
+        runner.Load("Game");
+    }
+}
+BENCHMARK(BM_GameScreenReadAndBuild)->Unit(benchmark::kMicrosecond);
+
+// The whole start-up of the game before its first frame: services, templates, content and
+// screens read and checked.
+void BM_GameBoot(benchmark::State& state) {
+    Log::SetSink([](LogLevel, std::string_view) {});
+    MemoryStore store;
+    for (auto _ : state) {
+        GameBoot boot({.devices = {.store = &store},
+                       .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"});
+        benchmark::DoNotOptimize(boot.IsClean());
+    }
+    Log::SetSink({});
+}
+BENCHMARK(BM_GameBoot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sevenfold

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace sevenfold {
+
+class ComponentRegistry;
+
+// Registers the engine's own component types under their names, with the fields a
+// description may write (all optional; unwritten ones keep the component's default):
+//   drawing  "Image": picture, style ("Simple", "Sliced", "Rounded"), cornerRadius, color,
+//                     raycastTarget
+//            "Text":  text, fontSize (canvas units), weight ("Regular", "Bold"), align
+//                     ("Left", "Center", "Right"), wrap, color, raycastTarget
+//   widget   "Button": interactable
+//            "Toggle": isOn, interactable, mark (element shown while on)
+//            "InputField": text, characterLimit (characters), interactable, textLabel (an
+//                     element with a Text), placeholder (element)
+//   behaviour "Camera": clearColor; "AlphaGroup": alpha
+// A new widget of the engine is added here with one Register call.
+void RegisterPlatformComponents(ComponentRegistry& registry);
+
+}  // namespace sevenfold

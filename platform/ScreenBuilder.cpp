@@ -1,0 +1,167 @@
+#include "platform/ScreenBuilder.hpp"
+
+#include <cassert>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Element.hpp"
+#include "platform/Layer.hpp"
+#include "platform/PointerHitTester.hpp"
+#include "platform/Quat.hpp"
+#include "platform/Screen.hpp"
+
+namespace sevenfold {
+namespace {
+
+using Node = ScreenDescription::Node;
+
+class Build {
+public:
+    Build(const ScreenDescription& description, const ComponentRegistry& registry)
+        : description_(description), registry_(registry) {}
+
+    void Fill(const Node& node, Element& element) {
+        built_[&node] = &element;
+        ApplyRect(node, element.Rect());
+        if (node.layer) {
+            Layer& layer = element.AddComponent<Layer>();
+            layer.SetSortOrder(node.layer->sortOrder);
+            layer.SetOverrideSorting(node.layer->overrideSorting);
+            layer.SetBoundToCamera(node.layer->boundToCamera);
+            if (node.layer->hitTest) {
+                element.AddComponent<PointerHitTester>();
+            }
+        }
+        for (const ScreenDescription::ComponentUse& use : node.components) {
+            Component& component = use.type->Create(element);
+            made_.push_back({&use, &component});
+            for (const auto& [field, value] : use.values) {
+                if (field->kind == FieldKind::Element || field->kind == FieldKind::ComponentRef) {
+                    continue;
+                }
+                if (value.hasRole) {
+                    FieldValue resolved = value;
+                    resolved.color = registry_.Resolve(value.role);
+                    use.type->Apply(component, *field, resolved, nullptr);
+                    if (registry_.Binder()) {
+                        registry_.Binder()(component, value.role,
+                                           Setter(*use.type, *field, value, component));
+                    }
+                } else {
+                    use.type->Apply(component, *field, value, nullptr);
+                }
+            }
+        }
+        for (const Node& child : node.children) {
+            Fill(child, element.CreateChild(child.name));
+        }
+    }
+
+    // References, hooks, then the described visibility.
+    void Finish() {
+        for (const auto& [use, component] : made_) {
+            for (const auto& [field, value] : use->values) {
+                if (field->kind != FieldKind::Element && field->kind != FieldKind::ComponentRef) {
+                    continue;
+                }
+                const Node* target = description_.Find(value.text);
+                assert(target != nullptr && "a checked description names only its elements");
+                use->type->Apply(*component, *field, value, built_.at(target));
+            }
+        }
+        for (const auto& [use, component] : made_) {
+            use->type->Finish(*component);
+        }
+        for (const auto& [node, element] : built_) {
+            if (!node->active) {
+                element->SetActive(false);
+            }
+        }
+    }
+
+    Component* FirstOf(const Node& node) const {
+        for (const auto& [use, component] : made_) {
+            if (use == &node.components.front()) {
+                return component;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    // Sets the field again from a theme colour, while the component lives.
+    static ComponentRegistry::ColorSetter Setter(const ComponentTypeBase& type,
+                                                 const FieldSpec& field, const FieldValue& value,
+                                                 Component& component) {
+        return [&type, &field, value, target = WeakRef<Component>(component)](ColorRgba color) {
+            if (Component* live = target.Get()) {
+                FieldValue set = value;
+                set.color = ComponentRegistry::Apply(value.role, color);
+                type.Apply(*live, field, set, nullptr);
+            }
+        };
+    }
+
+    static void ApplyRect(const Node& node, UiRect& rect) {
+        if (node.anchorMin) {
+            rect.SetAnchorMin(*node.anchorMin);
+        }
+        if (node.anchorMax) {
+            rect.SetAnchorMax(*node.anchorMax);
+        }
+        if (node.pivot) {
+            rect.SetPivot(*node.pivot);
+        }
+        if (node.position) {
+            rect.SetAnchoredPosition(*node.position);
+        }
+        if (node.size) {
+            rect.SetSizeDelta(*node.size);
+        }
+        if (node.rotation) {
+            rect.SetLocalEulerAngles(*node.rotation);
+        }
+        if (node.scale) {
+            rect.SetLocalScale(*node.scale);
+        }
+    }
+
+    const ScreenDescription& description_;
+    const ComponentRegistry& registry_;
+    std::unordered_map<const Node*, Element*> built_;
+    std::vector<std::pair<const ScreenDescription::ComponentUse*, Component*>> made_;
+};
+
+}  // namespace
+
+void ScreenBuilder::Build(const ScreenDescription& description, const ComponentRegistry& registry,
+                          Screen& screen) {
+    assert(description.kind == ScreenDescription::Kind::Screen);
+    class Build build(description, registry);
+    for (const Node& root : description.roots) {
+        build.Fill(root, screen.CreateRoot(root.name));
+    }
+    build.Finish();
+}
+
+Component& ScreenBuilder::BuildTemplate(const ScreenDescription& description,
+                                        const ComponentRegistry& registry, Element& root) {
+    assert(description.kind == ScreenDescription::Kind::Template && !description.roots.empty());
+    class Build build(description, registry);
+    const Node& node = description.roots.front();
+    build.Fill(node, root);
+    build.Finish();
+    return *build.FirstOf(node);
+}
+
+Template<Component> ScreenBuilder::MakeTemplate(
+    std::shared_ptr<const ScreenDescription> description, const ComponentRegistry& registry) {
+    const std::string name = description->name;
+    return Template<Component>(
+        name, [description = std::move(description), &registry](Element& root) -> Component& {
+            return BuildTemplate(*description, registry, root);
+        });
+}
+
+}  // namespace sevenfold

@@ -1,0 +1,344 @@
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/backends/FontLibrary.hpp"
+#include "common/ProgressFixture.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Layer.hpp"
+#include "platform/ScreenBuilder.hpp"
+#include "platform/Text.hpp"
+#include "shell/GameBoot.hpp"
+
+namespace sevenfold::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A finger on a phone: the smallest tappable control, in canvas units.
+constexpr float kSmallestControl = 96;
+// Rounding of positions computed through the rectangles' transforms.
+constexpr float kSlack = 0.5f;
+
+struct Box {
+    Float2 min;
+    Float2 max;
+    float Width() const { return max.x - min.x; }
+    float Height() const { return max.y - min.y; }
+};
+
+Box WorldBox(const Element& element) {
+    const auto corners = element.Rect().WorldCorners();
+    Box box{{corners[0].x, corners[0].y}, {corners[0].x, corners[0].y}};
+    for (const Float3& c : corners) {
+        box.min = {std::min(box.min.x, c.x), std::min(box.min.y, c.y)};
+        box.max = {std::max(box.max.x, c.x), std::max(box.max.y, c.y)};
+    }
+    return box;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kSlack &&
+           std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kSlack;
+}
+
+// The drawing layer an element is drawn in: the nearest layer that sorts on its own.
+const Element* LayerOf(const Element& element) {
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (const Layer* layer = e->GetComponent<Layer>();
+            layer && (e->Parent() == nullptr || layer->OverrideSorting())) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+std::string Describe(const Box& box) {
+    std::ostringstream text;
+    text << "(" << box.min.x << ", " << box.min.y << ") to (" << box.max.x << ", " << box.max.y
+         << ")";
+    return text.str();
+}
+
+// Checks the described elements of a built screen as they are shown now; one line per fault.
+class GeometryCheck {
+public:
+    GeometryCheck(FontLibrary& fonts, Float2 canvas) : fonts_(fonts), canvas_(canvas) {}
+
+    using Finder = std::function<const Element*(const std::string& path)>;
+
+    // `find` gives the built element of a described path.
+    std::vector<std::string> Run(const ScreenDescription& description, const Finder& find,
+                                 const std::string& state) {
+        faults_.clear();
+        state_ = state;
+        controls_.clear();
+        for (const ScreenDescription::Node& root : description.roots) {
+            Visit(root, find);
+        }
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls_.size(); ++j) {
+                const Control& a = controls_[i];
+                const Control& b = controls_[j];
+                if (a.layer == b.layer && Overlap(a.box, b.box)) {
+                    Fault(a.path, "overlaps the control \"" + b.path + "\" of its layer");
+                }
+            }
+        }
+        return faults_;
+    }
+
+private:
+    struct Control {
+        std::string path;
+        const Element* layer;
+        Box box;
+    };
+
+    void Fault(const std::string& path, const std::string& text) {
+        faults_.push_back("state " + state_ + ": \"" + path + "\" " + text);
+    }
+
+    void Visit(const ScreenDescription::Node& node, const Finder& find) {
+        const Element* element = find(node.path);
+        if (element == nullptr) {
+            Fault(node.path, "was not built");
+            return;
+        }
+        if (!element->ActiveInHierarchy()) {
+            return;
+        }
+        const Box box = WorldBox(*element);
+        bool drawn = false;
+        bool control = false;
+        for (const ScreenDescription::ComponentUse& use : node.components) {
+            drawn = drawn || use.type->Kind() != ComponentKind::Behaviour;
+            control = control || use.type->Kind() == ComponentKind::Widget;
+        }
+        if (drawn && (box.min.x < -kSlack || box.min.y < -kSlack ||
+                      box.max.x > canvas_.x + kSlack || box.max.y > canvas_.y + kSlack)) {
+            Fault(node.path, "lies outside the canvas: " + Describe(box));
+        }
+        if (control) {
+            if (box.Width() < kSmallestControl - kSlack ||
+                box.Height() < kSmallestControl - kSlack) {
+                Fault(node.path, "is a control smaller than 96 × 96: " + Describe(box));
+            }
+            controls_.push_back({node.path, LayerOf(*element), box});
+        }
+        if (const Text* text = element->GetComponent<Text>()) {
+            CheckText(node.path, *text, box, element->Rect().LossyScale().y);
+        }
+        for (const ScreenDescription::Node& child : node.children) {
+            Visit(child, find);
+        }
+    }
+
+    void CheckText(const std::string& path, const Text& text, const Box& box, float scale) {
+        if (text.Value().empty()) {
+            return;
+        }
+        const int pixels = static_cast<int>(std::lround(text.FontSize() * scale));
+        TTF_Font* font = fonts_.Get(text.Bold() ? FontFace::Bold : FontFace::Regular, pixels);
+        ASSERT_NE(font, nullptr);
+        int width = 0;
+        int height = 0;
+        TTF_SizeUTF8(font, text.Value().c_str(), &width, &height);
+        int lines = 1;
+        if (width > box.Width() + kSlack && text.Wrap()) {
+            lines = WrappedLines(font, text.Value(), box.Width(), width);
+        }
+        const float tall = static_cast<float>(lines == 1 ? height : lines * TTF_FontLineSkip(font));
+        if (width > box.Width() + kSlack || tall > box.Height() + kSlack) {
+            std::ostringstream size;
+            size << width << " × " << tall;
+            Fault(path, "text \"" + text.Value() + "\" overflows its rectangle " + Describe(box) +
+                            ": it needs " + size.str());
+        }
+    }
+
+    // Lines of a greedy wrap at spaces; `widest` becomes the widest line.
+    static int WrappedLines(TTF_Font* font, const std::string& text, float room, int& widest) {
+        std::istringstream words(text);
+        std::string word;
+        std::string line;
+        int lines = 0;
+        widest = 0;
+        auto measure = [font](const std::string& s) {
+            int w = 0;
+            int h = 0;
+            TTF_SizeUTF8(font, s.c_str(), &w, &h);
+            return w;
+        };
+        while (words >> word) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(longer) > room) {
+                widest = std::max(widest, measure(line));
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        widest = std::max(widest, measure(line));
+        return lines + 1;
+    }
+
+    FontLibrary& fonts_;
+    Float2 canvas_;
+    std::string state_;
+    std::vector<std::string> faults_;
+    std::vector<Control> controls_;
+};
+
+void Show(Engine& engine, const std::vector<std::string>& paths, bool shown) {
+    for (const std::string& path : paths) {
+        if (Element* element = engine.Find(path)) {
+            element->SetActive(shown);
+        }
+    }
+}
+
+class ScreenGeometryTest : public ProgressFixture {
+protected:
+    // Every state of the screen: as built, then each described state (from the built one). A
+    // template is checked as one copy placed at the centre of an empty screen.
+    std::vector<std::string> CheckEveryState(const ScreenDescription& description,
+                                             const ComponentRegistry& registry) {
+        if (description.kind == ScreenDescription::Kind::Template) {
+            return CheckTemplate(description, registry);
+        }
+        std::vector<std::string> faults;
+        std::vector<const ScreenDescription::State*> states{nullptr};
+        for (const auto& state : description.states) {
+            states.push_back(&state);
+        }
+        for (const ScreenDescription::State* state : states) {
+            HeadlessRunner runner;
+            runner.Register(description.name, [&](Screen& screen) {
+                ScreenBuilder::Build(description, registry, screen);
+            });
+            runner.Load(description.name);
+            Engine& engine = runner.GetEngine();
+            if (state) {
+                Show(engine, state->show, true);
+                Show(engine, state->hide, false);
+            }
+            GeometryCheck check(fonts, engine.CanvasSize());
+            const auto find = [&engine](const std::string& path) { return engine.Find(path); };
+            for (std::string& fault :
+                 check.Run(description, find, state ? state->name : "as built")) {
+                faults.push_back(description.file + ": " + fault);
+            }
+        }
+        return faults;
+    }
+
+    std::vector<std::string> CheckTemplate(const ScreenDescription& description,
+                                           const ComponentRegistry& registry) {
+        HeadlessRunner runner;
+        runner.Register("Host", [](Screen& screen) { screen.CreateCanvas("Host"); });
+        runner.Load("Host");
+        const auto shared = std::make_shared<const ScreenDescription>(description);
+        Component* made =
+            ScreenBuilder::MakeTemplate(shared, registry).Instantiate(*runner.Find("Host"));
+        std::vector<std::string> faults;
+        if (made == nullptr) {
+            faults.push_back(description.file + ": the template made nothing");
+            return faults;
+        }
+        runner.Frame();
+        Element& root = made->GetElement();
+        const auto find = [&root](const std::string& path) -> const Element* {
+            return path == "." ? &root : root.Find(path);
+        };
+        GeometryCheck check(fonts, runner.GetEngine().CanvasSize());
+        for (std::string& fault : check.Run(description, find, "as made")) {
+            faults.push_back(description.file + ": " + fault);
+        }
+        return faults;
+    }
+
+    FontLibrary fonts;
+};
+
+TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryState) {
+    ASSERT_TRUE(fonts.IsAvailable()) << "the DejaVu fonts measure the texts";
+    GameBoot boot(
+        {.devices = {.store = &store}, .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
+    ASSERT_TRUE(boot.IsClean()) << ::testing::PrintToString(boot.Problems());
+    int screens = 0;
+    for (const auto& description : boot.Descriptions()) {
+        screens += description->kind == ScreenDescription::Kind::Screen ? 1 : 0;
+        const std::vector<std::string> faults = CheckEveryState(*description, boot.Registry());
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    }
+    EXPECT_GE(screens, 1);
+}
+
+// The check itself finds each kind of fault.
+TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
+    ASSERT_TRUE(fonts.IsAvailable());
+    GameBoot boot(
+        {.devices = {.store = &store}, .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
+    std::vector<std::string> problems;
+    const auto description = ScreenDescription::Read(json::Json::parse(R"({
+      "screen": "Bad",
+      "states": {"Open": {"show": ["Menu/Late"]}},
+      "roots": [{"name": "Menu", "layer": {}, "children": [
+        {"name": "A", "rect": {"position": [0, 0], "size": [200, 200]},
+         "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
+        {"name": "B", "rect": {"position": [150, 0], "size": [200, 200]},
+         "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
+        {"name": "Tiny", "rect": {"position": [0, 600], "size": [60, 200]},
+         "drawing": {"type": "Image"}, "widget": {"type": "Toggle"}},
+        {"name": "Stray", "rect": {"position": [560, 0], "size": [100, 100]},
+         "drawing": {"type": "Image", "raycastTarget": false}},
+        {"name": "Long", "rect": {"position": [0, -600], "size": [200, 60]},
+         "drawing": {"type": "Text", "text": "FAR TOO LONG A LINE", "fontSize": 40}},
+        {"name": "Late", "active": false, "rect": {"position": [0, 100], "size": [200, 200]},
+         "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
+        {"name": "Fits", "rect": {"position": [0, 900], "size": [400, 100]},
+         "drawing": {"type": "Text", "text": "OK", "fontSize": 40}}
+      ]}]})"),
+                                                     "Bad.json", boot.Registry(), problems);
+    ASSERT_TRUE(description) << ::testing::PrintToString(problems);
+
+    const std::vector<std::string> faults = CheckEveryState(*description, boot.Registry());
+    auto count = [&](const std::string& fragment) {
+        return std::count_if(faults.begin(), faults.end(), [&](const std::string& fault) {
+            return fault.find(fragment) != std::string::npos;
+        });
+    };
+    // Faults of the built screen show in both states; the late button only when shown.
+    EXPECT_EQ(count("\"Menu/A\" overlaps the control \"Menu/B\""), 2);
+    EXPECT_EQ(count("state Open: \"Menu/A\" overlaps the control \"Menu/Late\""), 1);
+    EXPECT_EQ(count("state as built: \"Menu/Late\""), 0);
+    EXPECT_EQ(count("\"Menu/Tiny\" is a control smaller than 96 × 96"), 2);
+    EXPECT_EQ(count("\"Menu/Stray\" lies outside the canvas"), 2);
+    EXPECT_EQ(count("\"Menu/Long\" text \"FAR TOO LONG A LINE\" overflows"), 2);
+    EXPECT_EQ(count("Menu/Fits"), 0);
+
+    const auto row = ScreenDescription::Read(json::Json::parse(R"({
+      "template": "Row",
+      "root": {"name": "Row", "rect": {"size": [600, 120]}, "drawing": {"type": "Image"},
+               "widget": {"type": "Button"},
+               "children": [{"name": "Mark", "rect": {"size": [80, 80]}, "drawing": {"type": "Image"},
+                             "widget": {"type": "Toggle"}}]}})"),
+                                             "Row.json", boot.Registry(), problems);
+    ASSERT_TRUE(row) << ::testing::PrintToString(problems);
+    const std::vector<std::string> rowFaults = CheckEveryState(*row, boot.Registry());
+    ASSERT_EQ(rowFaults.size(), 2u) << ::testing::PrintToString(rowFaults);
+    EXPECT_NE(rowFaults[0].find("Row.json: state as made: \"Mark\" is a control smaller"),
+              std::string::npos);
+    EXPECT_NE(rowFaults[1].find("\".\" overlaps the control \"Mark\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sevenfold::testing
