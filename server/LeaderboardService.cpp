@@ -1,0 +1,163 @@
+#include "server/LeaderboardService.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "leaderboard/ApiResponse.hpp"
+#include "leaderboard/ErrorCode.hpp"
+#include "leaderboard/UserData.hpp"
+#include "leaderboard/WebData.hpp"
+#include "server/NameRules.hpp"
+
+namespace sevenfold::server {
+namespace {
+
+template <typename T>
+Reply Answer(const ApiResponse<T>& response, int status = 200) {
+    return {status, wire::Write(ToJson(response))};
+}
+
+Reply Refuse(int code, int status = 200) {
+    ApiResponse<GameData> response;
+    response.code = code;
+    response.message = ErrorMessagesReturns(code);
+    return Answer(response, status);
+}
+
+Reply Refuse(ErrorCode code) {
+    return Refuse(static_cast<int>(code));
+}
+
+Reply BadRequest() {
+    return {400, {}};
+}
+
+Reply StoreFault() {
+    return Refuse(static_cast<int>(ErrorCode::ServerError), 500);
+}
+
+Reply Accept(const GameData& row) {
+    ApiResponse<GameData> response;
+    response.state = true;
+    response.message = "OK";
+    response.data = row;
+    return Answer(response);
+}
+
+Reply FromOutcome(const StoreOutcome& outcome) {
+    switch (outcome.status) {
+        case StoreOutcome::Status::Done:
+            return Accept(outcome.row);
+        case StoreOutcome::Status::UnknownId:
+            return Refuse(ErrorCode::UserIdNotFound);
+        case StoreOutcome::Status::WrongOldName:
+            return Refuse(ErrorCode::NoUserFound);
+        case StoreOutcome::Status::NameTaken:
+            return Refuse(ErrorCode::NameTaken);
+        case StoreOutcome::Status::Failed:
+            break;
+    }
+    return StoreFault();
+}
+
+// A body must be a JSON object whose known keys hold values of their types.
+template <typename Record>
+bool ParseBody(std::string_view body, Record& record) {
+    const std::optional<wire::Json> json = wire::Parse(body);
+    return json && FromJson(*json, record);
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(ScoreStore& store, std::vector<int> gameTypes, int pageSize)
+    : store_(store), gameTypes_(std::move(gameTypes)), pageSize_(pageSize) {}
+
+bool LeaderboardService::Serves(int gameType) const {
+    return std::find(gameTypes_.begin(), gameTypes_.end(), gameType) != gameTypes_.end();
+}
+
+Reply LeaderboardService::Score(std::string_view body) {
+    GameData request;
+    if (!ParseBody(body, request)) {
+        return BadRequest();
+    }
+    if (!Serves(request.gameType)) {
+        return Refuse(ErrorCode::GameIdNotFound);
+    }
+    if (request.total < 0) {
+        return Refuse(ErrorCode::ServerError);
+    }
+    if (request.crudState) {
+        // The name of an upload is the device's copy; the stored name changes by rename only.
+        return FromOutcome(store_.UploadScore(request.id, request.gameType, request.total));
+    }
+    const std::string name = request.userName.value_or(std::string());
+    if (const int refusal = NameRefusal(name); refusal != 0) {
+        return Refuse(refusal);
+    }
+    return FromOutcome(store_.Register(request.gameType, name, FoldName(name), request.total));
+}
+
+Reply LeaderboardService::User(std::string_view body) {
+    UserData request;
+    if (!ParseBody(body, request)) {
+        return BadRequest();
+    }
+    if (!Serves(request.gameType)) {
+        return Refuse(ErrorCode::GameIdNotFound);
+    }
+    const std::string name = request.newUserName.value_or(std::string());
+    if (const int refusal = NameRefusal(name); refusal != 0) {
+        return Refuse(refusal);
+    }
+    return FromOutcome(store_.Rename(request.id, request.gameType,
+                                     request.oldUserName.value_or(std::string()), name,
+                                     FoldName(name)));
+}
+
+Reply LeaderboardService::ScoreList(std::string_view playerIdText, std::string_view gameTypeText,
+                                    int page) {
+    int playerId = 0;
+    int gameType = 0;
+    if (!ParseInt(playerIdText, playerId) || !ParseInt(gameTypeText, gameType) || page < 0) {
+        return BadRequest();
+    }
+    if (!Serves(gameType)) {
+        return Refuse(ErrorCode::GameIdNotFound);
+    }
+    const long long offset = static_cast<long long>(page) * pageSize_;
+    if (offset > std::numeric_limits<int>::max()) {
+        return BadRequest();
+    }
+    const ScorePage rows = store_.Page(gameType, playerId, static_cast<int>(offset), pageSize_);
+    if (rows.failed) {
+        return StoreFault();
+    }
+    if (rows.count == 0) {
+        return Refuse(ErrorCode::NoScoreFound);
+    }
+    WebData data;
+    data.items = rows.rows;
+    if (rows.own) {
+        data.items.push_back(*rows.own);
+    }
+    data.index = page;
+    data.size = pageSize_;
+    data.count = rows.count;
+    data.pages = (rows.count + pageSize_ - 1) / pageSize_;
+    data.hasPrevious = page > 0;
+    data.hasNext = page + 1 < data.pages;
+    ApiResponse<WebData> response;
+    response.state = true;
+    response.message = "OK";
+    response.data = std::move(data);
+    return Answer(response);
+}
+
+}  // namespace sevenfold::server
