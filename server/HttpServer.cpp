@@ -182,6 +182,10 @@ void HttpServer::Run() {
     http_->listen_after_bind();
 }
 
+bool HttpServer::Running() const {
+    return http_->is_running();
+}
+
 void HttpServer::Stop() {
     http_->stop();
 }

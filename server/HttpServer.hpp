@@ -35,7 +35,9 @@ public:
     int Port() const { return port_; }
     // Serves until Stop; the requests in flight are finished before it returns.
     void Run();
-    // Safe from any thread, also before Run.
+    // Whether Run is serving.
+    bool Running() const;
+    // Safe from any thread; a stop before Run serves is lost (wait for Running first).
     void Stop();
 
 private:

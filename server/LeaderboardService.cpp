@@ -61,11 +61,21 @@ Reply FromOutcome(const StoreOutcome& outcome) {
     return StoreFault();
 }
 
-// A body must be a JSON object whose known keys hold values of their types.
+enum class Body { Read, BadName, Malformed };
+
+// A body must be a JSON object whose known keys hold values of their types. Bytes that are not
+// UTF-8 can only stand in a name (the one string the service reads): a bad name, not bad JSON.
 template <typename Record>
-bool ParseBody(std::string_view body, Record& record) {
+Body ParseBody(std::string_view body, Record& record) {
     const std::optional<wire::Json> json = wire::Parse(body);
-    return json && FromJson(*json, record);
+    if (json && FromJson(*json, record)) {
+        return Body::Read;
+    }
+    return !json && !IsUtf8(body) ? Body::BadName : Body::Malformed;
+}
+
+Reply Unread(Body body) {
+    return body == Body::BadName ? Refuse(ErrorCode::NameNotAllowed) : BadRequest();
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -84,8 +94,8 @@ bool LeaderboardService::Serves(int gameType) const {
 
 Reply LeaderboardService::Score(std::string_view body) {
     GameData request;
-    if (!ParseBody(body, request)) {
-        return BadRequest();
+    if (const Body read = ParseBody(body, request); read != Body::Read) {
+        return Unread(read);
     }
     if (!Serves(request.gameType)) {
         return Refuse(ErrorCode::GameIdNotFound);
@@ -106,8 +116,8 @@ Reply LeaderboardService::Score(std::string_view body) {
 
 Reply LeaderboardService::User(std::string_view body) {
     UserData request;
-    if (!ParseBody(body, request)) {
-        return BadRequest();
+    if (const Body read = ParseBody(body, request); read != Body::Read) {
+        return Unread(read);
     }
     if (!Serves(request.gameType)) {
         return Refuse(ErrorCode::GameIdNotFound);

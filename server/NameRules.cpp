@@ -110,6 +110,10 @@ char32_t Lower(char32_t cp) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view text) {
+    return Decode(text).has_value();
+}
+
 int NameRefusal(std::string_view name) {
     const auto codePoints = Decode(name);
     if (!codePoints) {

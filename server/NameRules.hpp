@@ -14,6 +14,10 @@ inline constexpr int kMaxNameCodePoints = 24;
 // character (with which one name could pass for another).
 int NameRefusal(std::string_view name);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points above
+// U+10FFFF).
+bool IsUtf8(std::string_view text);
+
 // The form under which two names of one game clash: each code point in its lower case.
 // `name` must have passed NameRefusal.
 std::string FoldName(std::string_view name);

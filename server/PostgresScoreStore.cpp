@@ -168,6 +168,9 @@ pg_conn* PostgresScoreStore::Connect(std::string& error) {
         return nullptr;
     }
     PQsetClientEncoding(connection, "UTF8");
+    // Notices ("relation already exists, skipping") are no news to an operator.
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
 }
 
