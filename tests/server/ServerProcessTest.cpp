@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -41,13 +40,13 @@ public:
         }
         env.push_back("SEVENFOLD_LEADERBOARD_RATE_LIMIT_PER_SECOND=0");
         child_ = std::make_unique<ChildProcess>(argv, env, log_);
-        const std::regex first("listening on 127\\.0\\.0\\.1:([0-9]+)\n");
+        const std::string first = "listening on 127.0.0.1:";
         for (int i = 0; i < 1000 && child_->Running(); ++i) {
-            std::smatch match;
             const std::string text = ReadAll(log_);
-            if (std::regex_search(text, match, first)) {
-                EXPECT_EQ(match.position(0), 0) << "the first line is not the listening line";
-                port_ = std::stoi(match[1]);
+            const std::size_t at = text.find(first);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+                EXPECT_EQ(at, 0u) << "the first line is not the listening line";
+                port_ = std::stoi(text.substr(at + first.size()));
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
