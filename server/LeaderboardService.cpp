@@ -145,18 +145,43 @@ Reply LeaderboardService::ScoreList(std::string_view playerIdText, std::string_v
     if (offset > std::numeric_limits<int>::max()) {
         return BadRequest();
     }
-    const ScorePage rows = store_.Page(gameType, playerId, static_cast<int>(offset), pageSize_);
+    const std::pair<int, int> key{gameType, page};
+    WrittenRows known;
+    {
+        std::lock_guard lock(writtenMutex_);
+        if (const auto it = written_.find(key); it != written_.end()) {
+            known = it->second;
+        }
+    }
+    const ScorePage rows =
+        store_.Page(gameType, playerId, static_cast<int>(offset), pageSize_, known.stamp);
     if (rows.failed) {
         return StoreFault();
     }
     if (rows.count == 0) {
         return Refuse(ErrorCode::NoScoreFound);
     }
-    WebData data;
-    data.items = rows.rows;
-    if (rows.own) {
-        data.items.push_back(*rows.own);
+    if (!rows.unchanged) {
+        std::string text;
+        for (const GameData& row : rows.rows) {
+            text += (text.empty() ? "" : ",") + wire::Write(ToJson(row));
+        }
+        known = {rows.stamp, std::make_shared<const std::string>(std::move(text))};
+        if (rows.stamp != 0) {
+            std::lock_guard lock(writtenMutex_);
+            if (written_.size() >= kMaxWrittenPages) {
+                written_.clear();
+            }
+            written_[key] = known;
+        }
     }
+    std::string items = *known.text;
+    if (rows.own) {
+        items += (items.empty() ? "" : ",") + wire::Write(ToJson(*rows.own));
+    }
+
+    // The answer is written with its rows left out, which then go between the brackets.
+    WebData data;
     data.index = page;
     data.size = pageSize_;
     data.count = rows.count;
@@ -167,7 +192,10 @@ Reply LeaderboardService::ScoreList(std::string_view playerIdText, std::string_v
     response.state = true;
     response.message = "OK";
     response.data = std::move(data);
-    return Answer(response);
+    Reply reply = Answer(response);
+    static const std::string kEmptyItems = R"("items":[)";
+    reply.body.insert(reply.body.find(kEmptyItems) + kEmptyItems.size(), items);
+    return reply;
 }
 
 }  // namespace sevenfold::server

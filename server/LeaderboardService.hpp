@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "server/ScoreStore.hpp"
@@ -30,11 +35,21 @@ public:
     Reply ScoreList(std::string_view playerId, std::string_view gameType, int page = 0);
 
 private:
+    // A page's rows in their wire form, as of a store stamp: the list is asked for far more
+    // often than it changes.
+    struct WrittenRows {
+        std::uint64_t stamp = 0;
+        std::shared_ptr<const std::string> text;  // the rows, comma-separated
+    };
+    static constexpr std::size_t kMaxWrittenPages = 64;
+
     bool Serves(int gameType) const;
 
     ScoreStore& store_;
     const std::vector<int> gameTypes_;
     const int pageSize_;
+    std::mutex writtenMutex_;
+    std::map<std::pair<int, int>, WrittenRows> written_;  // by (game type, page)
 };
 
 }  // namespace sevenfold::server

@@ -297,7 +297,8 @@ StoreOutcome PostgresScoreStore::Rename(int id, int gameType, const std::string&
             {}};
 }
 
-ScorePage PostgresScoreStore::Page(int gameType, int playerId, int offset, int limit) {
+ScorePage PostgresScoreStore::Page(int gameType, int playerId, int offset, int limit,
+                                   std::uint64_t) {
     ScorePage failed;
     failed.failed = true;
     Lease lease(*this);

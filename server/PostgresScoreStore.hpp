@@ -29,7 +29,8 @@ public:
     StoreOutcome UploadScore(int id, int gameType, int total) override;
     StoreOutcome Rename(int id, int gameType, const std::string& oldUserName,
                         const std::string& newUserName, const std::string& newNameKey) override;
-    ScorePage Page(int gameType, int playerId, int offset, int limit) override;
+    ScorePage Page(int gameType, int playerId, int offset, int limit,
+                   std::uint64_t knownStamp = 0) override;
     bool ForEachRow(const std::function<void(const GameData&)>& visit) override;
 
 private:

@@ -17,13 +17,15 @@ public:
     RankIndex& operator=(const RankIndex&) = delete;
 
     void Clear();
-    void Insert(int gameType, int total, std::int64_t reached);
-    void Erase(int gameType, int total, std::int64_t reached);
+    void Insert(int gameType, int total, std::int64_t reached, int id);
+    void Erase(int gameType, int total, std::int64_t reached, int id);
     // Rows of the game with a total above `total`.
     int CountAbove(int gameType, int total) const;
     // Rows of the game listed before the row (total, reached).
     int Position(int gameType, int total, std::int64_t reached) const;
     int Count(int gameType) const;
+    // The id of the row at `position` (0 first) of the game's list; `position` < Count.
+    int IdAt(int gameType, int position) const;
 
 private:
     struct Game;

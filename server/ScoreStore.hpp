@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct ScorePage {
     std::vector<GameData> rows;   // best first, each with its competition `order`
     std::optional<GameData> own;  // the asking player's row when it lies below the page
     int count = 0;                // rows of the game
+    // The store's state the page was read in: equal stamps, equal rows. 0 for a store that
+    // cannot tell (the rows are then always read).
+    std::uint64_t stamp = 0;
+    bool unchanged = false;  // the rows are those of `knownStamp`, left out (`rows` empty)
 };
 
 // The leaderboard table behind one small interface. Every call is one transaction, safe to call
@@ -43,8 +48,10 @@ public:
     virtual StoreOutcome Rename(int id, int gameType, const std::string& oldUserName,
                                 const std::string& newUserName, const std::string& newNameKey) = 0;
     // Rows `offset` .. `offset + limit - 1` of the game's list; `own` is the row of `playerId`
-    // when that player belongs to the game and lies after the page.
-    virtual ScorePage Page(int gameType, int playerId, int offset, int limit) = 0;
+    // when that player belongs to the game and lies after the page. When `knownStamp` is not 0
+    // and still the store's stamp, the rows are left out and `unchanged` is set.
+    virtual ScorePage Page(int gameType, int playerId, int offset, int limit,
+                           std::uint64_t knownStamp = 0) = 0;
     // Every row of every game, by game type and then list order; false on failure.
     virtual bool ForEachRow(const std::function<void(const GameData&)>& visit) = 0;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -26,20 +27,19 @@ constexpr const char* kStatements[] = {
     // kInsert
     "INSERT INTO players (game_type, user_name, name_key, total, reached) VALUES (?1, ?2, ?3, ?4, "
     "?5) ON CONFLICT (game_type, name_key) DO NOTHING RETURNING id",
-    // kFind
-    "SELECT id, user_name, total, reached FROM players WHERE id = ?1 AND game_type = ?2",
     // kRaise
     "UPDATE players SET total = ?3, reached = ?4 WHERE id = ?1 AND game_type = ?2 AND total < ?3",
     // kRename
     "UPDATE players SET user_name = ?3, name_key = ?4 WHERE id = ?1 AND game_type = ?2",
-    // kPage
-    "SELECT id, user_name, total, reached FROM players WHERE game_type = ?1 "
-    "ORDER BY total DESC, reached LIMIT ?2 OFFSET ?3",
     // kAll
     "SELECT id, user_name, total, reached, game_type FROM players "
-    "ORDER BY game_type, total DESC, reached",
+    "ORDER BY game_type, total DESC, reached, id",
     // kDataVersion
     "PRAGMA data_version",
+    // kBegin, kCommit, kRollback
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 // Resets a statement and its bindings when the scope ends.
@@ -69,6 +69,12 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
                            : std::string(text, sqlite3_column_bytes(statement, column));
 }
 
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path,
@@ -89,8 +95,7 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
     }
     sqlite3_busy_timeout(db, 5000);
     // WAL with synchronous=NORMAL: a killed process never loses an acknowledged write.
-    const std::string pragmas =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
+    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
     char* message = nullptr;
     if (sqlite3_exec(db, (pragmas + kSchema).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error = path + " is not a usable leaderboard database: " +
@@ -101,7 +106,7 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
     if (!store->Prepare(error)) {
         return nullptr;
     }
-    std::lock_guard lock(store->mutex_);
+    std::unique_lock lock(store->mutex_);
     if (!store->RefreshIfChangedElsewhere()) {
         error = path + ": cannot read the players: " + sqlite3_errmsg(db);
         return nullptr;
@@ -129,16 +134,25 @@ bool SqliteScoreStore::Prepare(std::string& error) {
     return true;
 }
 
+bool SqliteScoreStore::Step(Statement statement) {
+    Use use(statements_[statement]);
+    return sqlite3_step(*use) == SQLITE_DONE;
+}
+
 bool SqliteScoreStore::Reload() {
+    ++stamp_;
     ranks_.Clear();
-    pages_.clear();
+    rows_.clear();
     lastReached_ = 0;
     Use all(statements_[kAll]);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(*all)) == SQLITE_ROW) {
-        const std::int64_t reached = sqlite3_column_int64(*all, 3);
-        ranks_.Insert(sqlite3_column_int(*all, 4), sqlite3_column_int(*all, 2), reached);
-        lastReached_ = std::max(lastReached_, reached);
+        const int id = sqlite3_column_int(*all, 0);
+        Row row{sqlite3_column_int(*all, 4), ColumnText(*all, 1), sqlite3_column_int(*all, 2),
+                sqlite3_column_int64(*all, 3)};
+        ranks_.Insert(row.gameType, row.total, row.reached, id);
+        lastReached_ = std::max(lastReached_, row.reached);
+        rows_.emplace(id, std::move(row));
     }
     return step == SQLITE_DONE;
 }
@@ -159,35 +173,92 @@ bool SqliteScoreStore::RefreshIfChangedElsewhere() {
     return Reload();
 }
 
-std::optional<SqliteScoreStore::Row> SqliteScoreStore::Find(int id, int gameType, bool& failed) {
-    Use find(statements_[kFind]);
-    sqlite3_bind_int(*find, 1, id);
-    sqlite3_bind_int(*find, 2, gameType);
-    const int step = sqlite3_step(*find);
-    if (step == SQLITE_ROW) {
-        return Row{sqlite3_column_int(*find, 0), ColumnText(*find, 1), sqlite3_column_int(*find, 2),
-                   sqlite3_column_int64(*find, 3)};
+void SqliteScoreStore::RefreshReadsNowAndThen() {
+    const std::int64_t now = NowMs();
+    std::int64_t last = lastReadCheckMs_;
+    if (now - last < 1000 || !lastReadCheckMs_.compare_exchange_strong(last, now)) {
+        return;
     }
-    failed = step != SQLITE_DONE;
-    return std::nullopt;
+    std::unique_lock lock(mutex_);
+    RefreshIfChangedElsewhere();
 }
 
-GameData SqliteScoreStore::ToGameData(const Row& row, int gameType) const {
-    return GameData{row.id,    row.userName, gameType,
-                    row.total, false,        ranks_.CountAbove(gameType, row.total) + 1};
+const SqliteScoreStore::Row* SqliteScoreStore::Find(int id, int gameType) const {
+    const auto it = rows_.find(id);
+    return it != rows_.end() && it->second.gameType == gameType ? &it->second : nullptr;
 }
 
-void SqliteScoreStore::Changed(int gameType) {
-    std::erase_if(pages_,
-                  [gameType](const auto& entry) { return std::get<0>(entry.first) == gameType; });
+GameData SqliteScoreStore::ToGameData(int id, const Row& row) const {
+    return GameData{id,        row.userName, row.gameType,
+                    row.total, false,        ranks_.CountAbove(row.gameType, row.total) + 1};
+}
+
+StoreOutcome SqliteScoreStore::Submit(std::function<StoreOutcome()> change) {
+    Job job{std::move(change), {}, false};
+    std::unique_lock queue(queueMutex_);
+    queue_.push_back(&job);
+    while (!job.done) {
+        if (committing_) {
+            groupDone_.wait(queue);
+            continue;
+        }
+        // No group is committing: this thread commits every job waiting, its own among them.
+        committing_ = true;
+        std::vector<Job*> group;
+        group.swap(queue_);
+        queue.unlock();
+        RunGroup(group);
+        queue.lock();
+        for (Job* done : group) {
+            done->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    return job.outcome;
+}
+
+void SqliteScoreStore::RunGroup(const std::vector<Job*>& group) {
+    std::unique_lock lock(mutex_);
+    const bool began = Step(kBegin);
+    if (!began || !RefreshIfChangedElsewhere()) {
+        if (began) {
+            Step(kRollback);
+        }
+        return;  // every outcome stays Failed
+    }
+    for (Job* job : group) {
+        job->outcome = job->change();
+    }
+    if (!Step(kCommit)) {
+        // Nothing of the group is durable: forget what memory took from it.
+        Step(kRollback);
+        for (Job* job : group) {
+            job->outcome = {};
+        }
+        Reload();
+        return;
+    }
+    ++stamp_;
 }
 
 StoreOutcome SqliteScoreStore::Register(int gameType, const std::string& userName,
                                         const std::string& nameKey, int total) {
-    std::lock_guard lock(mutex_);
-    if (!RefreshIfChangedElsewhere()) {
-        return {};
-    }
+    return Submit([&] { return DoRegister(gameType, userName, nameKey, total); });
+}
+
+StoreOutcome SqliteScoreStore::UploadScore(int id, int gameType, int total) {
+    return Submit([&] { return DoUpload(id, gameType, total); });
+}
+
+StoreOutcome SqliteScoreStore::Rename(int id, int gameType, const std::string& oldUserName,
+                                      const std::string& newUserName,
+                                      const std::string& newNameKey) {
+    return Submit([&] { return DoRename(id, gameType, oldUserName, newUserName, newNameKey); });
+}
+
+StoreOutcome SqliteScoreStore::DoRegister(int gameType, const std::string& userName,
+                                          const std::string& nameKey, int total) {
     const std::int64_t reached = lastReached_ + 1;
     Use insert(statements_[kInsert]);
     sqlite3_bind_int(*insert, 1, gameType);
@@ -203,27 +274,22 @@ StoreOutcome SqliteScoreStore::Register(int gameType, const std::string& userNam
         return {};
     }
     const int id = sqlite3_column_int(*insert, 0);
-    // The statement commits when it is reset: only then is the row acknowledged.
     if (sqlite3_step(*insert) != SQLITE_DONE) {
         return {};
     }
     lastReached_ = reached;
-    ranks_.Insert(gameType, total, reached);
-    Changed(gameType);
-    return {StoreOutcome::Status::Done, ToGameData({id, userName, total, reached}, gameType)};
+    ranks_.Insert(gameType, total, reached, id);
+    const Row& row = rows_[id] = Row{gameType, userName, total, reached};
+    return {StoreOutcome::Status::Done, ToGameData(id, row)};
 }
 
-StoreOutcome SqliteScoreStore::UploadScore(int id, int gameType, int total) {
-    std::lock_guard lock(mutex_);
-    if (!RefreshIfChangedElsewhere()) {
-        return {};
+StoreOutcome SqliteScoreStore::DoUpload(int id, int gameType, int total) {
+    const auto it = rows_.find(id);
+    if (it == rows_.end() || it->second.gameType != gameType) {
+        return {StoreOutcome::Status::UnknownId, {}};
     }
-    bool failed = false;
-    std::optional<Row> row = Find(id, gameType, failed);
-    if (!row) {
-        return {failed ? StoreOutcome::Status::Failed : StoreOutcome::Status::UnknownId, {}};
-    }
-    if (total > row->total) {
+    Row& row = it->second;
+    if (total > row.total) {
         const std::int64_t reached = lastReached_ + 1;
         Use raise(statements_[kRaise]);
         sqlite3_bind_int(*raise, 1, id);
@@ -234,28 +300,22 @@ StoreOutcome SqliteScoreStore::UploadScore(int id, int gameType, int total) {
             return {};
         }
         lastReached_ = reached;
-        ranks_.Erase(gameType, row->total, row->reached);
-        ranks_.Insert(gameType, total, reached);
-        row->total = total;
-        row->reached = reached;
-        Changed(gameType);
+        ranks_.Erase(gameType, row.total, row.reached, id);
+        ranks_.Insert(gameType, total, reached, id);
+        row.total = total;
+        row.reached = reached;
     }
-    return {StoreOutcome::Status::Done, ToGameData(*row, gameType)};
+    return {StoreOutcome::Status::Done, ToGameData(id, row)};
 }
 
-StoreOutcome SqliteScoreStore::Rename(int id, int gameType, const std::string& oldUserName,
-                                      const std::string& newUserName,
-                                      const std::string& newNameKey) {
-    std::lock_guard lock(mutex_);
-    if (!RefreshIfChangedElsewhere()) {
-        return {};
+StoreOutcome SqliteScoreStore::DoRename(int id, int gameType, const std::string& oldUserName,
+                                        const std::string& newUserName,
+                                        const std::string& newNameKey) {
+    const auto it = rows_.find(id);
+    if (it == rows_.end() || it->second.gameType != gameType) {
+        return {StoreOutcome::Status::UnknownId, {}};
     }
-    bool failed = false;
-    std::optional<Row> row = Find(id, gameType, failed);
-    if (!row) {
-        return {failed ? StoreOutcome::Status::Failed : StoreOutcome::Status::UnknownId, {}};
-    }
-    if (row->userName != oldUserName) {
+    if (it->second.userName != oldUserName) {
         return {StoreOutcome::Status::WrongOldName, {}};
     }
     Use rename(statements_[kRename]);
@@ -270,64 +330,37 @@ StoreOutcome SqliteScoreStore::Rename(int id, int gameType, const std::string& o
     if (step != SQLITE_DONE) {
         return {};
     }
-    row->userName = newUserName;
-    Changed(gameType);
-    return {StoreOutcome::Status::Done, ToGameData(*row, gameType)};
+    it->second.userName = newUserName;
+    return {StoreOutcome::Status::Done, ToGameData(id, it->second)};
 }
 
-ScorePage SqliteScoreStore::Page(int gameType, int playerId, int offset, int limit) {
-    std::lock_guard lock(mutex_);
-    ScorePage failed;
-    failed.failed = true;
-    if (!RefreshIfChangedElsewhere()) {
-        return failed;
+ScorePage SqliteScoreStore::Page(int gameType, int playerId, int offset, int limit,
+                                 std::uint64_t knownStamp) {
+    RefreshReadsNowAndThen();
+    std::shared_lock lock(mutex_);
+    ScorePage page;
+    page.count = ranks_.Count(gameType);
+    page.stamp = stamp_;
+    page.unchanged = knownStamp == stamp_;
+    const int end = page.unchanged ? offset : std::min(page.count, offset + limit);
+    for (int position = offset; position < end; ++position) {
+        const int id = ranks_.IdAt(gameType, position);
+        const Row& row = rows_.at(id);
+        // Competition ranking: a tie shares the order of the first row of its total.
+        const int order = !page.rows.empty() && page.rows.back().total == row.total
+                              ? page.rows.back().order
+                              : ranks_.CountAbove(gameType, row.total) + 1;
+        page.rows.push_back(GameData{id, row.userName, gameType, row.total, false, order});
     }
-    const auto key = std::make_tuple(gameType, offset, limit);
-    auto cached = pages_.find(key);
-    if (cached == pages_.end()) {
-        ScorePage page;
-        page.count = ranks_.Count(gameType);
-        Use select(statements_[kPage]);
-        sqlite3_bind_int(*select, 1, gameType);
-        sqlite3_bind_int(*select, 2, limit);
-        sqlite3_bind_int(*select, 3, offset);
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(*select)) == SQLITE_ROW) {
-            GameData row{sqlite3_column_int(*select, 0),
-                         ColumnText(*select, 1),
-                         gameType,
-                         sqlite3_column_int(*select, 2),
-                         false,
-                         0};
-            // Competition ranking: a tie shares the order of the first row of its total.
-            row.order = !page.rows.empty() && page.rows.back().total == row.total
-                            ? page.rows.back().order
-                            : ranks_.CountAbove(gameType, row.total) + 1;
-            page.rows.push_back(std::move(row));
-        }
-        if (step != SQLITE_DONE) {
-            return failed;
-        }
-        cached = pages_.emplace(key, std::move(page)).first;
-    }
-    ScorePage page = cached->second;
-    const bool onPage = std::any_of(page.rows.begin(), page.rows.end(),
-                                    [playerId](const GameData& row) { return row.id == playerId; });
-    if (!onPage) {
-        bool findFailed = false;
-        const std::optional<Row> own = Find(playerId, gameType, findFailed);
-        if (findFailed) {
-            return failed;
-        }
-        if (own && ranks_.Position(gameType, own->total, own->reached) >= offset + limit) {
-            page.own = ToGameData(*own, gameType);
-        }
+    if (const Row* own = Find(playerId, gameType);
+        own != nullptr && ranks_.Position(gameType, own->total, own->reached) >= offset + limit) {
+        page.own = ToGameData(playerId, *own);
     }
     return page;
 }
 
 bool SqliteScoreStore::ForEachRow(const std::function<void(const GameData&)>& visit) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     Use all(statements_[kAll]);
     int step = SQLITE_ROW;
     GameData previous;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
-#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "server/RankIndex.hpp"
 #include "server/ScoreStore.hpp"
@@ -15,10 +19,13 @@ struct sqlite3_stmt;
 
 namespace sevenfold::server {
 
-// The embedded store for one server instance: one SQLite file in WAL mode, one connection used
-// under a lock. Ranks come from an in-memory RankIndex and the first pages are kept between
-// writes; both are rebuilt when another connection has changed the file (the export command,
-// the sqlite3 shell).
+// The embedded store for one server instance: one SQLite file in WAL mode. The file is the
+// truth; a copy of every row and a RankIndex live in memory, so that reads need no SQL and a
+// row's order costs a logarithm. Writes are committed in groups: the requests that arrive
+// while one transaction commits go together into the next, and each is answered only after
+// its transaction is durable. When another connection has changed the file (the sqlite3
+// shell), the memory is rebuilt from it: before every write group, and before reads at most
+// once a second.
 class SqliteScoreStore final : public ScoreStore {
 public:
     // Opens or creates the file (and its folder); nothing and a reason in `error` on failure.
@@ -30,34 +37,67 @@ public:
     StoreOutcome UploadScore(int id, int gameType, int total) override;
     StoreOutcome Rename(int id, int gameType, const std::string& oldUserName,
                         const std::string& newUserName, const std::string& newNameKey) override;
-    ScorePage Page(int gameType, int playerId, int offset, int limit) override;
+    ScorePage Page(int gameType, int playerId, int offset, int limit,
+                   std::uint64_t knownStamp = 0) override;
     bool ForEachRow(const std::function<void(const GameData&)>& visit) override;
 
 private:
     struct Row {
-        int id = 0;
+        int gameType = 0;
         std::string userName;
         int total = 0;
         std::int64_t reached = 0;
     };
-    enum Statement { kInsert, kFind, kRaise, kRename, kPage, kAll, kDataVersion, kStatementCount };
+    struct Job {
+        std::function<StoreOutcome()> change;
+        StoreOutcome outcome;
+        bool done = false;
+    };
+    enum Statement {
+        kInsert,
+        kRaise,
+        kRename,
+        kAll,
+        kDataVersion,
+        kBegin,
+        kCommit,
+        kRollback,
+        kStatementCount
+    };
 
     explicit SqliteScoreStore(sqlite3* db);
     bool Prepare(std::string& error);
     bool Reload();
     bool RefreshIfChangedElsewhere();
-    std::optional<Row> Find(int id, int gameType, bool& failed);
-    GameData ToGameData(const Row& row, int gameType) const;
-    void Changed(int gameType);
+    void RefreshReadsNowAndThen();
+    bool Step(Statement statement);
+    // Runs `change` inside the next group transaction; answers once it is committed.
+    StoreOutcome Submit(std::function<StoreOutcome()> change);
+    void RunGroup(const std::vector<Job*>& group);
+    const Row* Find(int id, int gameType) const;
+    GameData ToGameData(int id, const Row& row) const;
 
-    std::mutex mutex_;
+    StoreOutcome DoRegister(int gameType, const std::string& userName, const std::string& nameKey,
+                            int total);
+    StoreOutcome DoUpload(int id, int gameType, int total);
+    StoreOutcome DoRename(int id, int gameType, const std::string& oldUserName,
+                          const std::string& newUserName, const std::string& newNameKey);
+
+    // Guards the connection and the rows in memory: shared for reads, exclusive for writes.
+    std::shared_mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statements_[kStatementCount] = {};
     std::int64_t dataVersion_ = -1;
     std::int64_t lastReached_ = 0;
+    std::unordered_map<int, Row> rows_;
     RankIndex ranks_;
-    // Pages by (game type, offset, limit), dropped on every change of their game.
-    std::map<std::tuple<int, int, int>, ScorePage> pages_;
+    std::atomic<std::int64_t> lastReadCheckMs_ = 0;
+    std::uint64_t stamp_ = 1;  // changed with every committed change and every reload
+
+    std::mutex queueMutex_;
+    std::condition_variable groupDone_;
+    std::vector<Job*> queue_;
+    bool committing_ = false;
 };
 
 }  // namespace sevenfold::server

@@ -218,6 +218,24 @@ TYPED_TEST(ProtocolTest, RenamesAnswerTheRenamedRowAndFreeTheOldName) {
               (std::vector<std::tuple<std::string, int, int>>{{"anna", 40, 1}, {"Hanna", 30, 2}}));
 }
 
+TYPED_TEST(ProtocolTest, TheListFollowsEveryChangeAtOnce) {
+    using R = std::vector<std::tuple<std::string, int, int>>;
+    const int anna = this->RegisteredId("Anna", 10);
+    EXPECT_EQ(this->Rows(this->List(this->Client().List(anna))), (R{{"Anna", 10, 1}}));
+    const int bob = this->RegisteredId("Bob", 20);
+    EXPECT_EQ(this->Rows(this->List(this->Client().List(anna))),
+              (R{{"Bob", 20, 1}, {"Anna", 10, 2}}));
+    this->Row(this->Client().Rename(bob, "Bob", "Robert"));
+    EXPECT_EQ(this->Rows(this->List(this->Client().List(anna))),
+              (R{{"Robert", 20, 1}, {"Anna", 10, 2}}));
+    this->Row(this->Client().Upload(anna, 20));
+    EXPECT_EQ(this->Rows(this->List(this->Client().List(anna))),
+              (R{{"Robert", 20, 1}, {"Anna", 20, 1}}));
+    this->Row(this->Client().Upload(anna, 21));
+    EXPECT_EQ(this->Rows(this->List(this->Client().List(anna))),
+              (R{{"Anna", 21, 1}, {"Robert", 20, 2}}));
+}
+
 TYPED_TEST(ProtocolTest, SqlLookingNamesAreStoredAndReturnedVerbatim) {
     const std::vector<std::string> names{"'; DROP TABLE players;--", "\" OR 1=1 --", "%_\\",
                                          "$1 ?1 :a"};
