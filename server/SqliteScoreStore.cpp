@@ -202,15 +202,20 @@ StoreOutcome SqliteScoreStore::Submit(std::function<StoreOutcome()> change) {
             groupDone_.wait(queue);
             continue;
         }
-        // No group is committing: this thread commits every job waiting, its own among them.
+        // No group is committing: this thread commits every job waiting, its own among them,
+        // and then the jobs that came meanwhile (a few rounds), so that a busy store is not
+        // handed from thread to thread after every commit.
         committing_ = true;
-        std::vector<Job*> group;
-        group.swap(queue_);
-        queue.unlock();
-        RunGroup(group);
-        queue.lock();
-        for (Job* done : group) {
-            done->done = true;
+        for (int round = 0; round < kLeaderRounds && !queue_.empty(); ++round) {
+            std::vector<Job*> group;
+            group.swap(queue_);
+            queue.unlock();
+            RunGroup(group);
+            queue.lock();
+            for (Job* done : group) {
+                done->done = true;
+            }
+            groupDone_.notify_all();
         }
         committing_ = false;
         groupDone_.notify_all();

@@ -94,6 +94,7 @@ private:
     std::atomic<std::int64_t> lastReadCheckMs_ = 0;
     std::uint64_t stamp_ = 1;  // changed with every committed change and every reload
 
+    static constexpr int kLeaderRounds = 16;
     std::mutex queueMutex_;
     std::condition_variable groupDone_;
     std::vector<Job*> queue_;
