@@ -36,10 +36,6 @@ constexpr const char* kStatements[] = {
     "ORDER BY game_type, total DESC, reached, id",
     // kDataVersion
     "PRAGMA data_version",
-    // kBegin, kCommit, kRollback
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
 };
 
 // Resets a statement and its bindings when the scope ends.
@@ -134,11 +130,6 @@ bool SqliteScoreStore::Prepare(std::string& error) {
     return true;
 }
 
-bool SqliteScoreStore::Step(Statement statement) {
-    Use use(statements_[statement]);
-    return sqlite3_step(*use) == SQLITE_DONE;
-}
-
 bool SqliteScoreStore::Reload() {
     ++stamp_;
     ranks_.Clear();
@@ -193,58 +184,18 @@ GameData SqliteScoreStore::ToGameData(int id, const Row& row) const {
                     row.total, false,        ranks_.CountAbove(row.gameType, row.total) + 1};
 }
 
-StoreOutcome SqliteScoreStore::Submit(std::function<StoreOutcome()> change) {
-    Job job{std::move(change), {}, false};
-    std::unique_lock queue(queueMutex_);
-    queue_.push_back(&job);
-    while (!job.done) {
-        if (committing_) {
-            groupDone_.wait(queue);
-            continue;
-        }
-        // No group is committing: this thread commits every job waiting, its own among them,
-        // and then the jobs that came meanwhile (a few rounds), so that a busy store is not
-        // handed from thread to thread after every commit.
-        committing_ = true;
-        for (int round = 0; round < kLeaderRounds && !queue_.empty(); ++round) {
-            std::vector<Job*> group;
-            group.swap(queue_);
-            queue.unlock();
-            RunGroup(group);
-            queue.lock();
-            for (Job* done : group) {
-                done->done = true;
-            }
-            groupDone_.notify_all();
-        }
-        committing_ = false;
-        groupDone_.notify_all();
-    }
-    return job.outcome;
-}
-
-void SqliteScoreStore::RunGroup(const std::vector<Job*>& group) {
+StoreOutcome SqliteScoreStore::Submit(const std::function<StoreOutcome()>& change) {
     std::unique_lock lock(mutex_);
-    const bool began = Step(kBegin);
-    if (!began || !RefreshIfChangedElsewhere()) {
-        if (began) {
-            Step(kRollback);
-        }
-        return;  // every outcome stays Failed
+    if (!RefreshIfChangedElsewhere()) {
+        return {};
     }
-    for (Job* job : group) {
-        job->outcome = job->change();
+    // Each change is one statement, and so one transaction of its own: committed, and only
+    // then reflected in memory, before it is answered.
+    const StoreOutcome outcome = change();
+    if (outcome.status == StoreOutcome::Status::Done) {
+        ++stamp_;
     }
-    if (!Step(kCommit)) {
-        // Nothing of the group is durable: forget what memory took from it.
-        Step(kRollback);
-        for (Job* job : group) {
-            job->outcome = {};
-        }
-        Reload();
-        return;
-    }
-    ++stamp_;
+    return outcome;
 }
 
 StoreOutcome SqliteScoreStore::Register(int gameType, const std::string& userName,

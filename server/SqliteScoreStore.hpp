@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,11 +20,11 @@ namespace sevenfold::server {
 
 // The embedded store for one server instance: one SQLite file in WAL mode. The file is the
 // truth; a copy of every row and a RankIndex live in memory, so that reads need no SQL and a
-// row's order costs a logarithm. Writes are committed in groups: the requests that arrive
-// while one transaction commits go together into the next, and each is answered only after
-// its transaction is durable. When another connection has changed the file (the sqlite3
-// shell), the memory is rebuilt from it: before every write group, and before reads at most
-// once a second.
+// row's order costs a logarithm. Each write is one statement, committed before it is answered
+// (measured: faster here than grouping writes into shared transactions, whose hand-overs
+// between threads cost more than the commits they save). When another connection has changed
+// the file (the sqlite3 shell), the memory is rebuilt from it: before every write, and before
+// reads at most once a second.
 class SqliteScoreStore final : public ScoreStore {
 public:
     // Opens or creates the file (and its folder); nothing and a reason in `error` on failure.
@@ -48,32 +47,15 @@ private:
         int total = 0;
         std::int64_t reached = 0;
     };
-    struct Job {
-        std::function<StoreOutcome()> change;
-        StoreOutcome outcome;
-        bool done = false;
-    };
-    enum Statement {
-        kInsert,
-        kRaise,
-        kRename,
-        kAll,
-        kDataVersion,
-        kBegin,
-        kCommit,
-        kRollback,
-        kStatementCount
-    };
+    enum Statement { kInsert, kRaise, kRename, kAll, kDataVersion, kStatementCount };
 
     explicit SqliteScoreStore(sqlite3* db);
     bool Prepare(std::string& error);
     bool Reload();
     bool RefreshIfChangedElsewhere();
     void RefreshReadsNowAndThen();
-    bool Step(Statement statement);
-    // Runs `change` inside the next group transaction; answers once it is committed.
-    StoreOutcome Submit(std::function<StoreOutcome()> change);
-    void RunGroup(const std::vector<Job*>& group);
+    // Runs `change` under the write lock, after taking in changes made elsewhere.
+    StoreOutcome Submit(const std::function<StoreOutcome()>& change);
     const Row* Find(int id, int gameType) const;
     GameData ToGameData(int id, const Row& row) const;
 
@@ -93,12 +75,6 @@ private:
     RankIndex ranks_;
     std::atomic<std::int64_t> lastReadCheckMs_ = 0;
     std::uint64_t stamp_ = 1;  // changed with every committed change and every reload
-
-    static constexpr int kLeaderRounds = 16;
-    std::mutex queueMutex_;
-    std::condition_variable groupDone_;
-    std::vector<Job*> queue_;
-    bool committing_ = false;
 };
 
 }  // namespace sevenfold::server
