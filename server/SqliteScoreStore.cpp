@@ -90,8 +90,11 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
-    // WAL with synchronous=NORMAL: a killed process never loses an acknowledged write.
-    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    // WAL with synchronous=NORMAL: a killed process never loses an acknowledged write. Fewer,
+    // larger checkpoints (40 MB of log) cost fewer syncs under a stream of uploads.
+    const std::string pragmas =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000; "
+        "PRAGMA journal_size_limit=67108864; PRAGMA cache_size=-65536;";
     char* message = nullptr;
     if (sqlite3_exec(db, (pragmas + kSchema).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error = path + " is not a usable leaderboard database: " +
