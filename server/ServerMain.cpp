@@ -77,7 +77,9 @@ int ServerMain(const std::vector<std::string>& args) {
         Say(error);
         return 1;
     }
-    std::cout << "listening on " << settings.listenHost << ":" << http.Port() << std::endl;
+    const bool ipv6 = settings.listenHost.find(':') != std::string::npos;
+    std::cout << "listening on " << (ipv6 ? "[" + settings.listenHost + "]" : settings.listenHost)
+              << ":" << http.Port() << std::endl;
     Say("database " + DatabaseForLog(settings.database) + (settings.dev ? ", dev mode" : ""));
 
     std::atomic<bool> done = false;
