@@ -20,11 +20,11 @@ namespace sevenfold::server {
 
 // The embedded store for one server instance: one SQLite file in WAL mode. The file is the
 // truth; a copy of every row and a RankIndex live in memory, so that reads need no SQL and a
-// row's order costs a logarithm. Each write is one statement, committed before it is answered
-// (measured: faster here than grouping writes into shared transactions, whose hand-overs
-// between threads cost more than the commits they save). When another connection has changed
-// the file (the sqlite3 shell), the memory is rebuilt from it: before every write, and before
-// reads at most once a second.
+// row's order costs a logarithm. Each write is one statement, committed before it is answered;
+// with synchronous=NORMAL a commit syncs nothing, and grouping writes into shared transactions
+// was measured to gain too little here to be worth its hand-overs between threads. When
+// another connection has changed the file (the sqlite3 shell), the memory is rebuilt from it:
+// before every write, and before reads at most once a second.
 class SqliteScoreStore final : public ScoreStore {
 public:
     // Opens or creates the file (and its folder); nothing and a reason in `error` on failure.
