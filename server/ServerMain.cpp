@@ -1,0 +1,107 @@
+#include "server/ServerMain.hpp"
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "server/CommandLine.hpp"
+#include "server/CsvExport.hpp"
+#include "server/HttpServer.hpp"
+#include "server/LeaderboardService.hpp"
+#include "server/OpenStore.hpp"
+
+namespace sevenfold::server {
+namespace {
+
+void Say(const std::string& text) {
+    std::cerr << "sevenfold-leaderboard: " << text << std::endl;
+}
+
+// Where the database lives, without a password that a URL may carry.
+std::string DatabaseForLog(const std::string& database) {
+    const std::size_t scheme = database.find("://");
+    const std::size_t at = database.rfind('@');
+    if (scheme == std::string::npos || at == std::string::npos || at < scheme) {
+        return database;
+    }
+    const std::size_t colon = database.find(':', scheme + 3);
+    return colon != std::string::npos && colon < at
+               ? database.substr(0, colon) + ":***" + database.substr(at)
+               : database;
+}
+
+}  // namespace
+
+int ServerMain(const std::vector<std::string>& args) {
+    const CommandLine line = ParseCommandLine(args, ProcessEnvironment());
+    if (line.command == CommandLine::Command::Help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (!line.error.empty()) {
+        Say(line.error);
+        Say("see sevenfold-leaderboard --help");
+        return 2;
+    }
+    if (!line.warning.empty()) {
+        Say(line.warning);
+    }
+    const ServerSettings& settings = line.settings;
+
+    // Signals go to one waiting thread, never to the workers.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    std::unique_ptr<ScoreStore> store =
+        OpenStore(settings.database, settings.databaseConnections, error);
+    if (!store) {
+        Say(error);
+        return 1;
+    }
+    if (line.command == CommandLine::Command::Export) {
+        return WriteCsv(*store, std::cout) ? 0 : 1;
+    }
+
+    LeaderboardService service(*store, settings.gameTypes, settings.pageSize);
+    HttpServer http(service, settings);
+    if (!http.Bind(error)) {
+        Say(error);
+        return 1;
+    }
+    const bool ipv6 = settings.listenHost.find(':') != std::string::npos;
+    std::cout << "listening on " << (ipv6 ? "[" + settings.listenHost + "]" : settings.listenHost)
+              << ":" << http.Port() << std::endl;
+    Say("database " + DatabaseForLog(settings.database) + (settings.dev ? ", dev mode" : ""));
+
+    std::atomic<bool> done = false;
+    std::thread stopper([&] {
+        timespec tick{0, 100'000'000};
+        while (!done) {
+            siginfo_t info;
+            if (sigtimedwait(&signals, &info, &tick) > 0) {
+                Say("stopping after the requests in flight");
+                // Repeated until Run has returned, in case the signal came before it started.
+                while (!done) {
+                    http.Stop();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        }
+    });
+    http.Run();
+    done = true;
+    stopper.join();
+    Say("stopped");
+    return 0;
+}
+
+}  // namespace sevenfold::server
