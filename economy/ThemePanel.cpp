@@ -44,6 +44,7 @@ void ThemePanel::MakePreviews() {
 void ThemePanel::Show() {
     lastAvailableTheme = nullptr;
     themeAtOpening = ThemeController::Instance().CurrentThemeShared();
+    gameAtOpening = ThemeController::Instance().CurrentGameId();
     UpdatePresets();
     Panel::Show();
 }
@@ -56,10 +57,13 @@ void ThemePanel::Hide() {
         }
     }
     ThemeController& themes = ThemeController::Instance();
-    if (lastAvailableTheme) {
+    // When another game came in while the panel was open, its own theme, just loaded, stays
+    // and nothing of this visit is stored in it.
+    const bool sameGame = themes.CurrentGameId() == gameAtOpening;
+    if (sameGame && lastAvailableTheme) {
         themes.SetCurrentTheme(lastAvailableTheme);
         themes.SaveCurrentTheme();
-    } else if (themeAtOpening && themeAtOpening != themes.CurrentThemeShared()) {
+    } else if (sameGame && themeAtOpening && themeAtOpening != themes.CurrentThemeShared()) {
         // Nothing usable was chosen: the visit leaves no trace, and nothing locked stays on.
         themes.SetCurrentTheme(themeAtOpening);
     }

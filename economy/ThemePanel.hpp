@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "economy/MonetizeButton.hpp"
@@ -17,7 +18,8 @@ struct ThemePreset;
 // when the theme may be used (free, bought, or let through once by `watchAds`), else the
 // monetize button offering it. Closing the panel (its toggle off) makes the last usable theme
 // of the visit current again and stores it as the game's theme; a visit in which nothing usable
-// was current leaves the theme that was current at the opening, and stores nothing.
+// was current leaves the theme that was current at the opening, and stores nothing; nor does a
+// visit during which the current game changed.
 //
 // Main thread only; everything runs synchronously inside the tap, the toggle or the payment.
 class ThemePanel : public Panel {
@@ -63,6 +65,7 @@ private:
     bool listensToPurchases = false;
     // Current when the panel opened: what a visit without a usable theme goes back to.
     ThemeRef themeAtOpening;
+    std::string gameAtOpening;
 };
 
 }  // namespace sevenfold

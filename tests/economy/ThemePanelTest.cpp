@@ -102,6 +102,9 @@ protected:
                               {"diceSprite", {"Dice/" + c, "Dice/" + c + "b"}}});
         }
         Resources::RegisterData("Themes/ThemesCollectionShop", {{"themes", themes}});
+        Resources::RegisterData(
+            "Themes/ThemesCollectionOther",
+            {{"themes", {{{"name", "Other"}, {"backgroundColor", "#123456"}}}}});
     }
     ~ThemePanelTest() override {
         ThemePanel::watchAds = false;
@@ -398,6 +401,21 @@ TEST_F(ThemePanelTest, AVideoEndingAfterThePanelClosedBuysTheThemeItWasFor) {
     EXPECT_FALSE(UserProgress::Current().IsItemPurchased("Free"));
     EXPECT_EQ(Current(), "Free");
     EXPECT_EQ(Stored(), "Free");
+}
+
+TEST_F(ThemePanelTest, AGameChangedWhileThePanelIsOpenKeepsItsOwnThemeAndStoresNothing) {
+    Launch(std::string("Owned"));
+    Open();
+    TapTile(kPlain);
+    UserProgress& progress = UserProgress::Current();
+    progress.SetGameState("Other", std::make_shared<GameState>());
+    progress.SetCurrentGameId("Other");
+    ASSERT_EQ(Current(), "Other");
+    Close();
+    EXPECT_EQ(Current(), "Other");
+    EXPECT_EQ(Backdrop(), *json::ParseColor("#123456"));
+    EXPECT_EQ(progress.GetGameState("Other")->ThemeId(), std::nullopt);
+    EXPECT_EQ(progress.GetGameState("Shop")->ThemeId(), "Owned");
 }
 
 }  // namespace
