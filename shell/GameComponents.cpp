@@ -5,20 +5,13 @@
 #include "economy/TopScoreCounter.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "shell/GameSelector.hpp"
+#include "shell/ThemeComponents.hpp"
 #include "sound/SoundCollection.hpp"
 #include "sound/SoundCollectionContent.hpp"
-#include "themes/ThemeColor.hpp"
-#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 
 void GameComponents::Register(ComponentRegistry& registry, const std::vector<GamePreset>& presets) {
-    registry.SetColorRoles(ThemeColor::Names(), [](const ColorRole& role) {
-        const auto type = ThemeColor::Named(role.colorType);
-        const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
-        return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
-    });
-
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
     registry.Register<CoinsCounter>("CoinsCounter");
@@ -37,6 +30,7 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         .Field("soundCollection", &GameSelector::soundCollection)
         .Field("nextBrickIndicator", &GameSelector::nextBrickIndicator, Need::Optional)
         .OnBuild([&presets](GameSelector& selector) { selector.gamePresets = presets; });
+    ThemeComponents::Register(registry);
 }
 
 }  // namespace sevenfold
