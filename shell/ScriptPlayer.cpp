@@ -6,6 +6,7 @@
 #include "platform/Time.hpp"
 #include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 namespace {
@@ -220,6 +221,7 @@ std::string ScriptPlayer::StateJson() const {
     line["topScore"] = state ? state->TopScore() : 0;
     line["coins"] = UserProgress::Current().Coins();
     line["isGameOver"] = state ? state->IsGameOver() : false;
+    line["themeId"] = ThemeController::Instance().CurrentTheme().name;
     return json::Write(line);
 }
 

@@ -39,7 +39,8 @@ public:
     std::optional<std::string> Run(const ScriptCommand& command, std::string& output);
 
     // The live game as one line of compact JSON: gameId, columns, rows, field (encoded as the
-    // saved game encodes it), nextBricks, score, topScore, coins, isGameOver.
+    // saved game encodes it), nextBricks, score, topScore, coins, isGameOver, themeId (the current
+    // theme's name).
     std::string StateJson() const;
 
 private:
