@@ -29,13 +29,16 @@ struct DrawItem {
     int sortOrder = 0;
     // A raycast target in a layer with a hit-tester.
     bool hitTestable = false;
+    // Inside a RectMask: only the part within clip (screen space) is drawn and hit.
+    bool clipped = false;
+    RectArea clip;
 };
 
 // Everything visible on screen, in drawing order (first drawn first; the last item is on top).
 // Order: layers by sort order (equal orders in tree order), inside a layer the tree in sibling
 // order (parents before children). Inactive elements and their subtrees are left out, as are
-// elements outside any layer and disabled graphics. Hit testing walks the same list from the
-// top.
+// elements outside any layer, disabled graphics and items a RectMask clips away entirely. Hit
+// testing walks the same list from the top.
 class DrawList {
 public:
     // Refills the list from the engine's tree, reusing its storage.
@@ -43,7 +46,7 @@ public:
 
     const std::vector<DrawItem>& Items() const { return items_; }
     // The topmost hit-testable element whose rectangle contains the screen point (through
-    // scale and rotation), or nothing.
+    // scale and rotation) inside its clip, or nothing.
     Element* HitTest(Float2 screenPoint) const;
 
     // The first enabled component of the element with the given draw role (internal).
@@ -55,8 +58,18 @@ private:
         std::vector<DrawItem> items;
     };
 
+    // What a subtree inherits from above it.
+    struct Inherited {
+        std::size_t bucket = 0;
+        bool inLayer = false;
+        bool hitTestable = false;
+        float alpha = 1;
+        bool clipped = false;
+        RectArea clip;
+    };
+
     void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-               std::size_t bucket, bool inLayer, bool hitTestable, float alpha);
+               Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
 
     std::vector<DrawItem> items_;

@@ -13,13 +13,15 @@ namespace sevenfold {
 class DrawList;
 class Engine;
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Wheel };
 
 // A raw pointer sample from the device (or a test): queued, then routed in the input phase.
 struct PointerInput {
     PointerAction action = PointerAction::Move;
     int pointerId = 0;
     Float2 position;
+    // Wheel only: the turn in notches (see PointerEvent::scrollDelta).
+    Float2 scroll;
 };
 
 // Turns raw pointer samples into notifications, per pointer id:
@@ -34,7 +36,10 @@ struct PointerInput {
 // - Up: OnPointerUp to the release receiver found at the press; then, if the press never
 //   became a drag and the click receiver found under the release point is the same as at the
 //   press, OnPointerClick; then OnEndDrag if dragging.
-// Receivers destroyed meanwhile are skipped.
+// - Wheel: OnScroll to the first component handling it on the element under the position or
+//   its nearest ancestor; it does not touch a press in progress.
+// While a modal panel is open, whatever lies outside the topmost one is not hit
+// (Engine::HitTestForInput). Receivers destroyed meanwhile are skipped.
 class PointerRouter {
 public:
     explicit PointerRouter(float dragThreshold) : dragThreshold_(dragThreshold) {}

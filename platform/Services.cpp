@@ -89,3 +89,21 @@ void Services::SetClock(LocalClock* clock) {
 }
 
 }  // namespace sevenfold
+
+namespace sevenfold {
+
+ScreenKeyboard& Services::Keyboard() {
+    return InstalledOr<ScreenKeyboard, HeadlessScreenKeyboard>();
+}
+void Services::SetKeyboard(ScreenKeyboard* keyboard) {
+    Installed<ScreenKeyboard>() = keyboard;
+}
+
+TextMeasurer& Services::TextMeasure() {
+    return InstalledOr<TextMeasurer, HeadlessTextMeasurer>();
+}
+void Services::SetTextMeasure(TextMeasurer* measurer) {
+    Installed<TextMeasurer>() = measurer;
+}
+
+}  // namespace sevenfold

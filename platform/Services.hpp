@@ -7,6 +7,8 @@
 #include "platform/KeyValueStore.hpp"
 #include "platform/LocalClock.hpp"
 #include "platform/NetworkReachability.hpp"
+#include "platform/ScreenKeyboard.hpp"
+#include "platform/TextMeasurer.hpp"
 
 namespace sevenfold {
 
@@ -17,7 +19,7 @@ namespace sevenfold {
 // Stand-ins when nothing is installed: an in-memory store; a silent recording audio device;
 // an advertising package with nothing ready; an HTTP client that fails every request as a
 // connection error; an unreachable network; application services that only record; the
-// system's local clock.
+// system's local clock; a screen keyboard that only records; the headless text measurer.
 class Services {
 public:
     // The store installed last, or a process-wide in-memory store when none was installed.
@@ -41,6 +43,13 @@ public:
 
     static LocalClock& Clock();
     static void SetClock(LocalClock* clock);
+
+    static ScreenKeyboard& Keyboard();
+    static void SetKeyboard(ScreenKeyboard* keyboard);
+
+    // How layout code measures text; the window installs the renderer's fonts.
+    static TextMeasurer& TextMeasure();
+    static void SetTextMeasure(TextMeasurer* measurer);
 };
 
 }  // namespace sevenfold
