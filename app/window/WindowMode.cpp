@@ -16,6 +16,7 @@
 #include "app/backends/FontLibrary.hpp"
 #include "app/backends/OpenAlAudioDevice.hpp"
 #include "app/backends/SdlInput.hpp"
+#include "app/backends/SdlScreenKeyboard.hpp"
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/window/FrameLog.hpp"
@@ -237,6 +238,10 @@ int RunWindowMode(std::span<const std::string_view> args) {
     app.SetKeepScreenOn(true);
     FontLibrary fonts;
     DrawListRenderer renderer(window->Renderer(), fonts);
+    SdlScreenKeyboard keyboard;
+    // Layout code measures text with the fonts the renderer draws with.
+    Services::SetTextMeasure(&renderer.Measurer());
+    Services::SetKeyboard(&keyboard);
 
     Resources::SetContentRoot(FindContentRoot());
     EffectTemplates::Register();
@@ -254,6 +259,8 @@ int RunWindowMode(std::span<const std::string_view> args) {
         result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
     }
     Resources::Clear();
+    Services::SetKeyboard(nullptr);
+    Services::SetTextMeasure(nullptr);
     return result;
 }
 
