@@ -8,6 +8,7 @@
 #include "platform/Layer.hpp"
 #include "platform/Log.hpp"
 #include "platform/ModalPanel.hpp"
+#include "platform/Services.hpp"
 
 namespace sevenfold {
 namespace {
@@ -96,8 +97,16 @@ void Engine::Tick(float realDeltaSeconds) {
     RouteEscape();
     std::vector<PointerInput> inputs = std::move(pointerQueue_);
     pointerQueue_.clear();
+    routingInput_ = true;
     for (const PointerInput& input : inputs) {
         pointer_.Handle(input, *this);
+    }
+    routingInput_ = false;
+    if (textEntryReleased_ && (TextFocus() || !pointer_.AnyPressed())) {
+        textEntryReleased_ = false;
+        if (!TextFocus()) {
+            Services::Keyboard().Hide();
+        }
     }
 
     RunStarts();
@@ -302,6 +311,14 @@ InputField* Engine::TextFocus() const {
 
 void Engine::SetTextFocus(InputField* input) {
     textFocus_ = input;
+}
+
+void Engine::ReleaseTextEntry() {
+    if (routingInput_) {
+        textEntryReleased_ = true;
+    } else {
+        Services::Keyboard().Hide();
+    }
 }
 
 void Engine::QueueWheel(Float2 position, Float2 notches) {

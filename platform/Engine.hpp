@@ -125,6 +125,10 @@ public:
     // first one's edit.
     InputField* TextFocus() const;
     void SetTextFocus(InputField* input);
+    // Hides the platform's text entry now; during the input phase, at the end of the first
+    // input phase with no pointer pressed, if no input has taken the focus by then (so a tap
+    // that moves the focus from one input to another keeps a phone's keyboard up).
+    void ReleaseTextEntry();
 
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
     // any thread: the way devices deliver completions (HTTP, advertisements).
@@ -223,6 +227,8 @@ private:
     std::vector<WeakRef<ModalPanel>> panels_;
     std::uint64_t panelsOpened_ = 0;
     WeakRef<Component> textFocus_;
+    bool routingInput_ = false;
+    bool textEntryReleased_ = false;
     mutable DrawList drawList_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

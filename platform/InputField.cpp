@@ -79,7 +79,7 @@ void InputField::EndEdit() {
     Engine& engine = Engine::Current();
     if (engine.TextFocus() == this) {
         engine.SetTextFocus(nullptr);
-        Services::Keyboard().Hide();
+        engine.ReleaseTextEntry();
     }
     onEndEdit_.Raise(text_);
 }

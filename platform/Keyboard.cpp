@@ -38,7 +38,8 @@ void Keyboard::BeginFrame(float unscaledDeltaSeconds) {
     repeated_.clear();
     for (auto& [key, left] : repeatIn_) {
         left -= unscaledDeltaSeconds;
-        if (left <= 0) {
+        // A tenth of a millisecond early still counts: frame deltas do not add up exactly.
+        if (left <= 1e-4f) {
             repeated_.insert(key);
             // One repeat a frame: a long frame does not make a burst.
             left = std::max(left + kRepeatInterval, kRepeatInterval * 0.5f);

@@ -50,6 +50,15 @@ bool PointerRouter::IsPressed(int pointerId) const {
     return it != pointers_.end() && it->second.pressed;
 }
 
+bool PointerRouter::AnyPressed() const {
+    for (const auto& [id, pointer] : pointers_) {
+        if (pointer.pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
     Pointer& pointer = pointers_[input.pointerId];
     switch (input.action) {

@@ -47,6 +47,7 @@ public:
     void Handle(const PointerInput& input, Engine& engine);
     float DragThreshold() const { return dragThreshold_; }
     bool IsPressed(int pointerId) const;
+    bool AnyPressed() const;
 
 private:
     struct Pointer {
