@@ -20,6 +20,12 @@ struct FaceFile {
 constexpr FaceFile kFaces[] = {{FontFace::Regular, "DejaVuSans.ttf"},
                                {FontFace::Bold, "DejaVuSans-Bold.ttf"}};
 
+// Libraries holding fontconfig open.
+int& FontconfigUsers() {
+    static int users = 0;
+    return users;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> FontLibrary::DefaultFolders() {
@@ -70,6 +76,9 @@ FontLibrary::~FontLibrary() {
     }
     if (ttfStarted_) {
         TTF_Quit();
+    }
+    if (fontconfigOpen_ && --FontconfigUsers() == 0) {
+        FcFini();
     }
 }
 
@@ -146,7 +155,11 @@ int FontLibrary::FallbackIndexFor(char32_t character) {
         return it->second;
     }
     int found = -1;
-    if (FcInit()) {
+    if (!fontconfigOpen_ && FcInit()) {
+        fontconfigOpen_ = true;
+        ++FontconfigUsers();
+    }
+    if (fontconfigOpen_) {
         FcPattern* pattern = FcPatternCreate();
         FcCharSet* wanted = FcCharSetCreate();
         FcCharSetAddChar(wanted, character);

@@ -74,6 +74,9 @@ private:
     std::unordered_map<char32_t, int> fallbackFor_;
     std::map<std::tuple<int, FontFace, int>, TTF_Font*> openFallbacks_;
     bool ttfStarted_ = false;
+    // Whether this library holds fontconfig open (it is closed with the last such library,
+    // so that its caches are freed).
+    bool fontconfigOpen_ = false;
 };
 
 }  // namespace sevenfold
