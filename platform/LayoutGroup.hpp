@@ -43,54 +43,14 @@ protected:
     // Which axis fitContent sizes: true for height.
     virtual bool FitsHeight() const = 0;
 
+    // The offset of a length inside a room by the alignment.
+    static float Aligned(LayoutAlign align, float room, float length);
     // Puts the child's top-left corner at this point below and right of the element's
     // top-left corner, with this size.
     static void PlaceAt(Element& child, Float2 topLeft, Float2 size);
 
 private:
     std::vector<Element*> shown_;
-};
-
-// Children top to bottom, spacing apart.
-class VerticalLayoutGroup : public LayoutGroup {
-public:
-    float spacing = 0;
-    // Children take the inner width (rows of a list).
-    bool stretchChildren = false;
-
-protected:
-    float PlaceChildren(const std::vector<Element*>& shown, Float2 size) override;
-    bool FitsHeight() const override { return true; }
-};
-
-// Children left to right, spacing apart.
-class HorizontalLayoutGroup : public LayoutGroup {
-public:
-    float spacing = 0;
-    // Children take the inner height.
-    bool stretchChildren = false;
-
-protected:
-    float PlaceChildren(const std::vector<Element*>& shown, Float2 size) override;
-    bool FitsHeight() const override { return false; }
-};
-
-// Children in cells of cellSize, row by row from the top-left; each child takes its cell's
-// size. childAlignment places the block of columns across the inner width.
-class GridLayoutGroup : public LayoutGroup {
-public:
-    Float2 cellSize{100, 100};
-    // Between columns (x) and between rows (y).
-    Float2 spacing;
-    // Cells per row; 0: as many as the inner width holds (at least one).
-    int columns = 0;
-
-    // Columns used for the current width.
-    int ColumnCount() const;
-
-protected:
-    float PlaceChildren(const std::vector<Element*>& shown, Float2 size) override;
-    bool FitsHeight() const override { return true; }
 };
 
 }  // namespace sevenfold

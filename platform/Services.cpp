@@ -1,6 +1,7 @@
 #include "platform/Services.hpp"
 
 #include "platform/HeadlessAudio.hpp"
+#include "platform/HeadlessTextMeasurer.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/ScriptedAdProvider.hpp"
 #include "platform/ScriptedHttpClient.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backends/FontLibrary.hpp"
-#include "platform/TextMeasurer.hpp"
+#include "platform/HeadlessTextMeasurer.hpp"
 
 namespace sevenfold {
 

@@ -5,11 +5,11 @@
 #include "platform/Button.hpp"
 #include "platform/Element.hpp"
 #include "platform/Image.hpp"
-#include "platform/LayoutGroup.hpp"
 #include "platform/RectMask.hpp"
 #include "platform/Screen.hpp"
 #include "platform/ScrollView.hpp"
 #include "platform/Text.hpp"
+#include "platform/VerticalLayoutGroup.hpp"
 
 namespace sevenfold::testing {
 

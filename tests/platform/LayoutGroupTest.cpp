@@ -1,13 +1,14 @@
-#include "platform/LayoutGroup.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/ScreenKit.hpp"
+#include "platform/GridLayoutGroup.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/HorizontalLayoutGroup.hpp"
 #include "platform/MoveHelper.hpp"
+#include "platform/VerticalLayoutGroup.hpp"
 
 namespace sevenfold {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/HeadlessRunner.hpp"
+#include "platform/HeadlessTextMeasurer.hpp"
 #include "platform/Services.hpp"
 #include "platform/Text.hpp"
-#include "platform/TextMeasurer.hpp"
 
 namespace sevenfold {
 namespace {

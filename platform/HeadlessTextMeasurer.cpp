@@ -1,4 +1,4 @@
-#include "platform/TextMeasurer.hpp"
+#include "platform/HeadlessTextMeasurer.hpp"
 
 #include "platform/Utf8.hpp"
 
