@@ -90,7 +90,10 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Only called for components whose WantsLateUpdate answers true (asked once, when
+    // attached), so that the phase costs nothing for the others.
     virtual void LateUpdate() {}
+    virtual bool WantsLateUpdate() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -114,6 +117,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
+    bool lateUpdate_ = false;
     unsigned char roles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;

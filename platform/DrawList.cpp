@@ -75,6 +75,7 @@ void DrawList::Rebuild(const Engine& engine) {
         buckets_[i].items.clear();
     }
     usedBuckets_ = 0;
+    clips_.clear();
     const RectArea screen{{0, 0}, engine.CanvasSize()};
     engine.ForEachRoot(
         [&](const Element& root) { Visit(root, Affine::Identity(), screen, Inherited{}); });
@@ -131,8 +132,12 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
     const bool masks = (roles & Component::kRectMask) && Enabled<RectMask>(element) != nullptr;
     if (graphic || masks) {
         const std::array<Float3, 4> corners = CornersOf(world, area);
-        const RectArea bounds = BoundsOf(corners);
-        if (graphic && (!inherited.clipped || Overlaps(bounds, inherited.clip))) {
+        // Bounds only matter under or at a mask.
+        const bool clipped = inherited.clip >= 0;
+        const RectArea bounds = clipped || masks ? BoundsOf(corners) : RectArea{};
+        const RectArea* clip =
+            clipped ? &clips_[static_cast<std::size_t>(inherited.clip)] : nullptr;
+        if (graphic && (!clip || Overlaps(bounds, *clip))) {
             DrawItem& item = buckets_[inherited.bucket].items.emplace_back();
             item.element = &element;
             item.graphic = graphic;
@@ -145,12 +150,12 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
                           color.a * tint.a * inherited.alpha};
             item.sortOrder = buckets_[inherited.bucket].sortOrder;
             item.hitTestable = inherited.hitTestable && graphic->RaycastTarget();
-            item.clipped = inherited.clipped;
             item.clip = inherited.clip;
         }
         if (masks) {
-            inherited.clip = inherited.clipped ? Overlap(inherited.clip, bounds) : bounds;
-            inherited.clipped = true;
+            const RectArea overlap = clip ? Overlap(*clip, bounds) : bounds;
+            clips_.push_back(overlap);
+            inherited.clip = static_cast<std::int32_t>(clips_.size() - 1);
         }
     }
     for (const auto& child : element.Children()) {
@@ -163,8 +168,9 @@ Element* DrawList::HitTest(Float2 screenPoint) const {
         if (!it->hitTestable) {
             continue;
         }
-        if (it->clipped && (screenPoint.x < it->clip.min.x || screenPoint.x > it->clip.Max().x ||
-                            screenPoint.y < it->clip.min.y || screenPoint.y > it->clip.Max().y)) {
+        const RectArea* clip = ClipOf(*it);
+        if (clip && (screenPoint.x < clip->min.x || screenPoint.x > clip->Max().x ||
+                     screenPoint.y < clip->min.y || screenPoint.y > clip->Max().y)) {
             continue;
         }
         auto local = it->world.UnprojectOntoPlane(screenPoint);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Affine.hpp"
@@ -29,9 +30,9 @@ struct DrawItem {
     int sortOrder = 0;
     // A raycast target in a layer with a hit-tester.
     bool hitTestable = false;
-    // Inside a RectMask: only the part within clip (screen space) is drawn and hit.
-    bool clipped = false;
-    RectArea clip;
+    // Inside a RectMask: the index of its clip rectangle (DrawList::ClipOf), else -1. Only
+    // the part within the clip is drawn and hit.
+    std::int32_t clip = -1;
 };
 
 // Everything visible on screen, in drawing order (first drawn first; the last item is on top).
@@ -45,6 +46,10 @@ public:
     void Rebuild(const Engine& engine);
 
     const std::vector<DrawItem>& Items() const { return items_; }
+    // The screen-space rectangle an item is clipped to, or nothing.
+    const RectArea* ClipOf(const DrawItem& item) const {
+        return item.clip < 0 ? nullptr : &clips_[static_cast<std::size_t>(item.clip)];
+    }
     // The topmost hit-testable element whose rectangle contains the screen point (through
     // scale and rotation) inside its clip, or nothing.
     Element* HitTest(Float2 screenPoint) const;
@@ -64,8 +69,7 @@ private:
         bool inLayer = false;
         bool hitTestable = false;
         float alpha = 1;
-        bool clipped = false;
-        RectArea clip;
+        std::int32_t clip = -1;
     };
 
     void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
@@ -76,6 +80,7 @@ private:
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<std::size_t> order_;
+    std::vector<RectArea> clips_;
 };
 
 }  // namespace sevenfold

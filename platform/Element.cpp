@@ -178,6 +178,7 @@ void Element::Attach(Component& component) {
         (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0) |
         (dynamic_cast<RectMask*>(&component) ? Component::kRectMask : 0));
     roles_ |= component.roles_;
+    component.lateUpdate_ = component.WantsLateUpdate();
     Engine::Current().ComponentAttached(component);
 }
 

@@ -163,6 +163,9 @@ void Engine::CollectUpdates(Element& element) {
     for (const auto& c : element.components_) {
         if (c->enabledActive_ && c->started_) {
             updateList_.push_back(c.get());
+            if (c->lateUpdate_) {
+                lateList_.push_back(c.get());
+            }
         }
     }
     for (const auto& child : element.children_) {
@@ -172,6 +175,7 @@ void Engine::CollectUpdates(Element& element) {
 
 void Engine::RunUpdates() {
     updateList_.clear();
+    lateList_.clear();
     for (const auto& root : screen_->roots_) {
         CollectUpdates(*root);
     }
@@ -208,7 +212,7 @@ void Engine::RunDelayedDestroys() {
 }
 
 void Engine::RunLateUpdates() {
-    for (auto it = updateList_.rbegin(); it != updateList_.rend(); ++it) {
+    for (auto it = lateList_.rbegin(); it != lateList_.rend(); ++it) {
         Component* component = *it;
         if (component->IsAlive() && component->enabledActive_) {
             component->LateUpdate();

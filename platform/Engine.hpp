@@ -217,6 +217,7 @@ private:
     std::vector<WeakRef<Component>> pendingAwake_;
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     std::vector<PointerInput> pointerQueue_;
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;

@@ -36,6 +36,7 @@ public:
     void Place();
 
 protected:
+    bool WantsLateUpdate() const override { return true; }
     void LateUpdate() override { Place(); }
     // Places the shown children in the inner area (own size minus padding); answers the
     // length the children take along the layout's direction, padding included.

@@ -63,6 +63,14 @@ public:
     virtual void OnEndDrag(const PointerEvent& event) = 0;
 };
 
+// The press will not become a click: it became a drag that another component (a scroll view
+// above a row's button) takes. Sent to the click receiver when the drag begins.
+class IClickCancelHandler {
+public:
+    virtual ~IClickCancelHandler() = default;
+    virtual void OnClickCancelled(const PointerEvent& event) = 0;
+};
+
 // The mouse wheel turned over the element (pressed or not).
 class IScrollHandler {
 public:

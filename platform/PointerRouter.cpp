@@ -141,6 +141,11 @@ void PointerRouter::Move(Pointer& pointer, int id, Float2 position) {
             return;
         }
         pointer.dragging = true;
+        if (pointer.clickReceiver.Get() != pointer.dragReceiver.Get()) {
+            if (auto* cancel = Live<IClickCancelHandler>(pointer.clickReceiver)) {
+                cancel->OnClickCancelled(event);
+            }
+        }
         if (auto* begin = Live<IBeginDragHandler>(pointer.dragReceiver)) {
             begin->OnBeginDrag(event);
         }

@@ -32,7 +32,8 @@ struct PointerInput {
 //   kind. OnPointerDown goes to its receiver at once.
 // - Move while pressed: once the pointer has moved dragThreshold units or more from the press
 //   point, the press becomes a drag: OnBeginDrag then OnDrag (same frame), later moves send
-//   OnDrag. The drag receiver is the nearest component handling any drag interface.
+//   OnDrag. The drag receiver is the nearest component handling any drag interface. Just
+//   before OnBeginDrag, a click receiver that is not the drag receiver gets OnClickCancelled.
 // - Up: OnPointerUp to the release receiver found at the press; then, if the press never
 //   became a drag and the click receiver found under the release point is the same as at the
 //   press, OnPointerClick; then OnEndDrag if dragging.

@@ -58,6 +58,7 @@ public:
 protected:
     void Awake() override { LateUpdate(); }
     void Update() override;
+    bool WantsLateUpdate() const override { return true; }
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -150,7 +150,8 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
                 LayOutText(item, *text, box, quads);
             }
             const std::optional<SDL_Rect> clip =
-                item.clipped ? std::optional<SDL_Rect>(PixelRect(item.clip, box)) : std::nullopt;
+                list.ClipOf(item) ? std::optional<SDL_Rect>(PixelRect(*list.ClipOf(item), box))
+                                  : std::nullopt;
             for (std::size_t i = first; i < quads.size();) {
                 Quad& quad = quads[i];
                 quad.bounds = BoundsOf(quad.corners, quad.upright);

@@ -30,28 +30,31 @@ protected:
         }
         return nullptr;
     }
+    const RectArea* ClipOf(const Element& element) {
+        const DrawItem* item = ItemOf(element);
+        return item ? runner.GetEngine().BuildDrawList().ClipOf(*item) : nullptr;
+    }
 };
 
 TEST_F(Clipping, ItemsBelowAMaskCarryItsRectangleAndThoseWhollyOutsideAreLeftOut) {
     const DrawItem* own = ItemOf(mask);
     ASSERT_NE(own, nullptr);
-    EXPECT_FALSE(own->clipped) << "the mask's own graphic is not clipped";
-    const DrawItem* row = ItemOf(half);
-    ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->clipped);
-    EXPECT_EQ(row->clip.min, (Float2{340, 760}));
-    EXPECT_EQ(row->clip.size, (Float2{400, 400}));
+    EXPECT_EQ(ClipOf(mask), nullptr) << "the mask's own graphic is not clipped";
+    ASSERT_NE(ItemOf(half), nullptr);
+    ASSERT_NE(ClipOf(half), nullptr);
+    EXPECT_EQ(ClipOf(half)->min, (Float2{340, 760}));
+    EXPECT_EQ(ClipOf(half)->size, (Float2{400, 400}));
     EXPECT_EQ(ItemOf(outside), nullptr);
 
     // A nested mask clips to the overlap; switching the outer one off leaves the inner one.
     Element& inner = Box(half, "Inner", {0, 0}, {400, 100});
     inner.AddComponent<RectMask>();
     Element& leaf = Box(inner, "Leaf", {0, 0}, {50, 50});
-    ASSERT_NE(ItemOf(leaf), nullptr);
-    EXPECT_EQ(ItemOf(leaf)->clip.min, (Float2{540, 910}));
-    EXPECT_EQ(ItemOf(leaf)->clip.size, (Float2{200, 100}));
+    ASSERT_NE(ClipOf(leaf), nullptr);
+    EXPECT_EQ(ClipOf(leaf)->min, (Float2{540, 910}));
+    EXPECT_EQ(ClipOf(leaf)->size, (Float2{200, 100}));
     clip.SetEnabled(false);
-    EXPECT_EQ(ItemOf(leaf)->clip.size, (Float2{400, 100}));
+    EXPECT_EQ(ClipOf(leaf)->size, (Float2{400, 100}));
     EXPECT_NE(ItemOf(outside), nullptr);
 }
 

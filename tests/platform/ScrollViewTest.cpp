@@ -47,7 +47,10 @@ TEST_F(ScrollViewTest, ADragScrollsAndCancelsTheRowsClickWhileATapClicksIt) {
 
     // Up by 230 past the threshold: the content follows from where the drag began.
     runner.Press({540, 1160});
+    Button& first = *list->content->Child(0).GetComponent<Button>();
+    EXPECT_TRUE(first.IsPressed());
     runner.DragTo({540, 1170});
+    EXPECT_FALSE(first.IsPressed()) << "the view took the press";
     runner.DragTo({540, 1400}, 4);
     EXPECT_FLOAT_EQ(View().Offset(), 230);
     EXPECT_FLOAT_EQ(list->content->Rect().AnchoredPosition().y, 230);
