@@ -13,11 +13,15 @@ int GridLayoutGroup::ColumnCount() const {
     }
     const float innerWidth = Rect().Width() - padding.left - padding.right;
     const float pitch = cellSize.x + spacing.x;
-    if (pitch <= 0) {
+    if (!(pitch > 0)) {
         return 1;
     }
     // A tiny tolerance keeps an exact fit from losing a column to rounding.
-    return std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / pitch + 1e-4f)));
+    const float fit = std::floor((innerWidth + spacing.x) / pitch + 1e-4f);
+    if (!(fit >= 1)) {
+        return 1;
+    }
+    return static_cast<int>(std::min(fit, 4096.0f));
 }
 
 float GridLayoutGroup::PlaceChildren(const std::vector<Element*>& shown, Float2 size) {

@@ -27,7 +27,9 @@ float ScrollView::Offset() const {
 }
 
 void ScrollView::ScrollTo(float offset) {
-    offset_ = std::clamp(offset, 0.0f, MaxOffset());
+    if (std::isfinite(offset)) {
+        offset_ = std::clamp(offset, 0.0f, MaxOffset());
+    }
     velocity_ = 0;
 }
 
@@ -84,13 +86,15 @@ void ScrollView::Update() {
         dragOffsetLastFrame_ = offset_;
         return;
     }
-    if (std::abs(velocity_) < kRestingSpeed) {
+    if (!(std::abs(velocity_) >= kRestingSpeed) || !std::isfinite(velocity_)) {
         velocity_ = 0;
         return;
     }
     const float max = MaxOffset();
     offset_ = std::clamp(Offset() + velocity_ * dt, 0.0f, max);
-    velocity_ *= std::pow(decelerationRate, dt);
+    // A rate of 1 or more would never slow down: kept below.
+    const float rate = std::isfinite(decelerationRate) ? decelerationRate : 0.0f;
+    velocity_ *= std::pow(std::clamp(rate, 0.0f, 0.99f), dt);
     if (offset_ <= 0 || offset_ >= max) {
         velocity_ = 0;
     }

@@ -34,7 +34,7 @@ public:
     // Canvas units per wheel notch.
     float wheelStep = 120;
     bool inertia = true;
-    // The fraction of the gliding speed left after one second.
+    // The fraction of the gliding speed left after one second (0 … 0.99).
     float decelerationRate = 0.135f;
 
     // The offset shown (0 … MaxOffset()), in the viewport's units.

@@ -1,6 +1,7 @@
 #include "platform/TextLayout.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/TextMeasurer.hpp"
 
@@ -84,7 +85,11 @@ TextLayout LayOutAt(std::string_view text, float fontSize, bool bold, float room
 
 TextLayout TextLayout::Compute(std::string_view text, float fontSize, bool bold, Float2 room,
                                TextMeasurer& measurer) {
-    float size = std::max(fontSize, 0.0f);
+    // Sizes from content may be anything: nothing drawn rather than nothing finite.
+    float size = std::isfinite(fontSize) && fontSize > 0 ? fontSize : 0;
+    if (!std::isfinite(room.x) || !std::isfinite(room.y)) {
+        room = {std::isfinite(room.x) ? room.x : 0, std::isfinite(room.y) ? room.y : 0};
+    }
     TextLayout layout;
     for (int attempt = 0; attempt < kShrinkTries; ++attempt) {
         layout = LayOutAt(text, size, bold, room.x, measurer);

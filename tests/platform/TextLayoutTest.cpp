@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"cjk_is_wide", "山田太郎", {45, 30}, {"山田太郎"}, 11.25f},
         LayoutCase{"empty_text_has_one_line", "", {100, 30}, {""}, 20}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLayoutInput, SizesThatAreNotFiniteGiveAnEmptyButWholeLayout) {
+    HeadlessTextMeasurer measurer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [size, room] : {std::pair{nan, Float2{100, 30}}, std::pair{-5.0f, Float2{}},
+                                     std::pair{20.0f, Float2{nan, inf}}}) {
+        const TextLayout layout = TextLayout::Compute("  two  words ", size, true, room, measurer);
+        ASSERT_FALSE(layout.lines.empty());
+        EXPECT_TRUE(std::isfinite(layout.size.x) && std::isfinite(layout.size.y));
+        EXPECT_TRUE(std::isfinite(layout.fontSize));
+    }
+}
 
 // Counts how often it is asked.
 class CountingMeasurer : public HeadlessTextMeasurer {
