@@ -1,6 +1,5 @@
 #include "economy/ThemePanel.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/Element.hpp"
@@ -39,30 +38,6 @@ void ThemePanel::MakePreviews() {
         Listen(preview->Click, [this](ThemePreview& clicked) { OnThemeClick(clicked); });
         preview->GetElement().SetActive(false);
         previews.emplace_back(preview);
-    }
-    PlacePreviews();
-}
-
-void ThemePanel::PlacePreviews() {
-    Element* parent = themePreviewParent.Get();
-    if (tileColumns < 1 || parent == nullptr || previews.empty()) {
-        return;
-    }
-    const int count = static_cast<int>(previews.size());
-    const int columns = std::min(tileColumns, count);
-    const int rows = (count + columns - 1) / columns;
-    const Float2 room = parent->Rect().Size();
-    const Float2 cell{room.x / static_cast<float>(columns), room.y / static_cast<float>(rows)};
-    for (int i = 0; i < count; ++i) {
-        ThemePreview* tile = previews[static_cast<std::size_t>(i)].Get();
-        if (tile == nullptr) {
-            continue;
-        }
-        UiRect& rect = tile->GetElement().Rect();
-        rect.SetAnchors({0, 1}, {0, 1});
-        rect.SetPivot({0.5f, 0.5f});
-        rect.SetAnchoredPosition({(static_cast<float>(i % columns) + 0.5f) * cell.x,
-                                  -(static_cast<float>(i / columns) + 0.5f) * cell.y});
     }
 }
 

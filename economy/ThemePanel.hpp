@@ -40,10 +40,6 @@ public:
     WeakRef<sevenfold::MonetizeButton> monetizeButton;
     // Number of tiles; a collection's themes past it get none.
     int maxPresetsCount = 8;
-    // Tiles per row when the panel places them itself, spread evenly over themePreviewParent
-    // (row by row from the top, each tile centred in its cell); 0 leaves them where the
-    // template or a layout group puts them.
-    int tileColumns = 0;
 
     // The tiles, named "ThemeTile0", "ThemeTile1", ... in order; made at start.
     std::vector<WeakRef<ThemePreview>> previews;
@@ -64,7 +60,6 @@ protected:
 
 private:
     void MakePreviews();
-    void PlacePreviews();
 
     bool previewsMade = false;
     bool listensToPurchases = false;

@@ -4,6 +4,7 @@
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
 #include "platform/ComponentRegistry.hpp"
+#include "platform/GridLayoutGroup.hpp"
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
 #include "platform/Text.hpp"
@@ -57,6 +58,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
 
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
+    registry.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize, kOptional)
+        .Field("spacing", &GridLayoutGroup::spacing, kOptional)
+        .Field("columns", &GridLayoutGroup::columns, kOptional)
+        .Field("fitContent", &GridLayoutGroup::fitContent, kOptional);
 }
 
 }  // namespace sevenfold

@@ -102,7 +102,6 @@ void RegisterPanel(ComponentRegistry& registry) {
         .Field("playButton", &ThemePanel::playButton)
         .Field("monetizeButton", &ThemePanel::monetizeButton)
         .Field("maxPresetsCount", &ThemePanel::maxPresetsCount, kOptional)
-        .Field("tileColumns", &ThemePanel::tileColumns, kOptional)
         .OnBuild([](ThemePanel& panel) {
             if (MonetizeButton* button = panel.monetizeButton.Get()) {
                 button->themePanel = &panel;

@@ -17,8 +17,7 @@ class ComponentRegistry;
 //   "ThemePanel"          a Panel: showToggle (C Toggle), content (E), hideButton (C Button);
 //                         previewTemplate (the name of a ThemePreview template),
 //                         themePreviewParent, playButton (E), monetizeButton (C MonetizeButton:
-//                         told that this panel is its host), maxPresetsCount (8), tileColumns
-//                         (0: tiles stay where placed; N: N a row over themePreviewParent)
+//                         told that this panel is its host), maxPresetsCount (8)
 // "MonetizeButton" (buy, watchAds, getCoins: C Button; loading, adsWarningPanel: E) and
 // "Panel" are registered here too unless the shell has registered them already.
 struct ThemeComponents {
