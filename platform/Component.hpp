@@ -77,16 +77,26 @@ public:
     virtual bool IsAnimating() const { return false; }
 
 protected:
+    // A component with nothing to do for now stops its Update with PauseUpdates and has it
+    // called again with ResumeUpdates (in this frame's Update phase when that has not passed
+    // it yet, as if it had never paused). Both are cheap and may be repeated.
+    void PauseUpdates();
+    void ResumeUpdates();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class Element;
     friend class Engine;
+
+    // The frame step (see Update above); override it where the component has one. The base
+    // does nothing and records that the component has none, so the engine leaves it out of
+    // the frame's update list. It is private so that no override can chain to it.
+    virtual void Update();
 
     struct ListenerBase {
         virtual ~ListenerBase() = default;
@@ -104,6 +114,11 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
+    // Set by the base Update: the engine stops calling it.
+    bool noFrameStep_ = false;
+    // In the engine's list of components that step every frame.
+    bool stepping_ = false;
+    bool updatesPaused_ = false;
     unsigned char roles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;

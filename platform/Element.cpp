@@ -66,6 +66,7 @@ void Element::SetSiblingIndex(int index) {
     std::unique_ptr<Element> self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
+    Engine::Current().ElementMoved(*this);
 }
 
 void Element::SetAsLastSibling() {
@@ -109,6 +110,7 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
     container->push_back(std::move(self));
     container_ = container;
     parent_ = parent;
+    engine.ElementMoved(*this);
 
     if (keepWorldPlacement) {
         Quat parentRotation = Quat::Identity();

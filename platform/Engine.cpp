@@ -48,8 +48,7 @@ Engine::~Engine() {
     DestroyRoots(screen_->roots_);
     DestroyRoots(keptRoots_);
     routines_.StopAll();
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     CurrentEngine() = nullptr;
 }
 
@@ -136,40 +135,121 @@ void Engine::RunStarts() {
             component->startQueued_ = false;
             if (component->enabledActive_ && !component->started_) {
                 component->started_ = true;
+                JoinUpdates(*component);
                 component->Start();
             }
         }
     }
 }
 
-void Engine::CollectUpdates(Element& element) {
-    if (!element.IsAlive() || !element.ActiveSelf()) {
+namespace {
+
+// Where a component stands in tree order (screen roots, then kept roots; an element's
+// components before its children, in their own order), as a key compared element by element.
+std::vector<int> TreeOrderKey(const Component& component, bool underKeptRoot) {
+    std::vector<int> key;
+    const Element& element = component.GetElement();
+    const auto& own = element.Components();
+    int index = 0;
+    while (index < static_cast<int>(own.size()) && own[index].get() != &component) {
+        ++index;
+    }
+    key.push_back(index);
+    key.push_back(-1);
+    for (const Element* e = &element; e; e = e->Parent()) {
+        key.push_back(e->SiblingIndex());
+    }
+    key.push_back(underKeptRoot ? 1 : 0);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+void Engine::RebuildUpdateOrder() {
+    updateOrderDirty_ = false;
+    std::vector<std::pair<std::vector<int>, Component*>> ordered;
+    ordered.reserve(updateList_.size());
+    for (Component* c : updateList_) {
+        ordered.emplace_back(OrderKey(*c), c);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        updateList_[i] = ordered[i].second;
+    }
+}
+
+std::vector<int> Engine::OrderKey(const Component& component) const {
+    const Element* top = &component.GetElement();
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    return TreeOrderKey(component, top->container_ == &keptRoots_);
+}
+
+void Engine::JoinUpdates(Component& component) {
+    if (component.stepping_ || component.noFrameStep_ || component.updatesPaused_ ||
+        !component.started_ || !component.IsAlive() || component.destroying_) {
         return;
     }
-    for (const auto& c : element.components_) {
-        if (c->enabledActive_ && c->started_) {
-            updateList_.push_back(c.get());
-        }
+    component.stepping_ = true;
+    // With destroyed components still listed the order of the list is not to be trusted.
+    if (updateOrderDirty_ || stepperDestroyed_) {
+        updateList_.push_back(&component);
+        updateOrderDirty_ = true;
+        return;
     }
-    for (const auto& child : element.children_) {
-        CollectUpdates(*child);
+    const std::vector<int> key = OrderKey(component);
+    const auto at = std::upper_bound(
+        updateList_.begin(), updateList_.end(), key,
+        [this](const std::vector<int>& k, Component* c) { return k < OrderKey(*c); });
+    const auto index = static_cast<std::size_t>(at - updateList_.begin());
+    updateList_.insert(at, &component);
+    // Joining ahead of the component updating now: that one moves down a place. Joining
+    // behind it, the newcomer gets this frame's Update, as if it had never left.
+    if (updating_ && index <= updateCursor_) {
+        ++updateCursor_;
+    }
+}
+
+void Engine::ElementMoved(const Element& element) {
+    if (updateOrderDirty_) {
+        return;
+    }
+    for (Component* c : updateList_) {
+        for (const Element* e = &c->GetElement(); e; e = e->Parent()) {
+            if (e == &element) {
+                updateOrderDirty_ = true;
+                return;
+            }
+        }
     }
 }
 
 void Engine::RunUpdates() {
-    updateList_.clear();
-    for (const auto& root : screen_->roots_) {
-        CollectUpdates(*root);
-    }
-    for (const auto& root : keptRoots_) {
-        CollectUpdates(*root);
+    // Leaving the list keeps the order of the rest.
+    std::erase_if(updateList_, [](Component* c) {
+        if (c->noFrameStep_ || c->updatesPaused_ || !c->IsAlive()) {
+            c->stepping_ = false;
+            return true;
+        }
+        return false;
+    });
+    if (updateOrderDirty_) {
+        RebuildUpdateOrder();
     }
     // Destroyed components keep their memory until the safe point, so the list stays valid.
-    for (Component* component : updateList_) {
-        if (component->IsAlive() && component->enabledActive_) {
+    // Disabled and hidden components stay listed (in order) and are passed over.
+    updating_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateList_.size(); ++updateCursor_) {
+        Component* component = updateList_[updateCursor_];
+        if (component->IsAlive() && component->enabledActive_ && !component->noFrameStep_ &&
+            !component->updatesPaused_) {
             component->Update();
         }
     }
+    updating_ = false;
 }
 
 void Engine::RunDelayedDestroys() {
@@ -199,8 +279,23 @@ void Engine::SafePoint() {
         pendingLoad_.clear();
         BuildScreen(name);
     }
+    ReleaseDead();
+}
+
+void Engine::ReleaseDead() {
+    if (stepperDestroyed_) {
+        // Taking out entries keeps the order of the rest.
+        stepperDestroyed_ = false;
+        std::erase_if(updateList_, [](Component* c) { return !c->IsAlive(); });
+    }
     deadComponents_.clear();
     deadElements_.clear();
+}
+
+void Engine::NoteDestroyed(Component& component) {
+    if (component.stepping_) {
+        stepperDestroyed_ = true;
+    }
 }
 
 void Engine::RegisterScreen(std::string name, Screen::Builder builder) {
@@ -217,8 +312,7 @@ bool Engine::LoadScreen(std::string_view name) {
         return true;
     }
     BuildScreen(std::string(name));
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     return true;
 }
 
@@ -228,8 +322,7 @@ void Engine::ReloadScreen() {
 
 void Engine::BuildScreen(const std::string& name) {
     DestroyRoots(screen_->roots_);
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     screen_ = std::make_unique<Screen>(name);
     ConstructionScope scope;
     builders_.at(name)(*screen_);
@@ -260,6 +353,7 @@ void Engine::KeepAcrossLoads(Element& element) {
     std::unique_ptr<Element> owned = element.DetachFromContainer();
     element.container_ = &keptRoots_;
     keptRoots_.push_back(std::move(owned));
+    ElementMoved(element);
 }
 
 void Engine::ForEachRoot(const std::function<void(const Element&)>& visit) const {
@@ -459,6 +553,7 @@ void Engine::DestroyElement(Element& element) {
             c->OnDestroy();
         }
         c->MarkDestroyed();
+        NoteDestroyed(*c);
     }
     for (Element* e : elements) {
         e->MarkDestroyed();
@@ -481,6 +576,7 @@ void Engine::DestroyComponent(Component& component) {
         component.OnDestroy();
     }
     component.MarkDestroyed();
+    NoteDestroyed(component);
     auto& list = component.element_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &component) {

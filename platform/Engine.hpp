@@ -160,9 +160,18 @@ private:
     void RunPosted();
     void RunStarts();
     void RunUpdates();
-    void CollectUpdates(Element& element);
+    void RebuildUpdateOrder();
+    std::vector<int> OrderKey(const Component& component) const;
+    // A started component that may update joins the update list at its place in tree order.
+    void JoinUpdates(Component& component);
+    // The element has a new parent or sibling place: the list is put in order again before the
+    // next Update phase if a listed component lies in its subtree.
+    void ElementMoved(const Element& element);
     void RunDelayedDestroys();
     void SafePoint();
+    // Frees the memory of destroyed objects (nothing may point at them afterwards).
+    void ReleaseDead();
+    void NoteDestroyed(Component& component);
     void BuildScreen(const std::string& name);
     void DestroyRoots(Element::List& roots);
 
@@ -179,7 +188,14 @@ private:
     int constructionDepth_ = 0;
     std::vector<WeakRef<Component>> pendingAwake_;
     std::vector<WeakRef<Component>> startQueue_;
+    // Started components that update, in tree order: they join at Start or when resumed and
+    // leave once destroyed, paused or found to have no Update of their own. A frame touches
+    // only them; the order is worked out again only after a listed element has moved.
     std::vector<Component*> updateList_;
+    bool updateOrderDirty_ = false;
+    bool updating_ = false;
+    std::size_t updateCursor_ = 0;
+    bool stepperDestroyed_ = false;
     std::vector<PointerInput> pointerQueue_;
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "progress/UserProgress.hpp"
 #include "platform/Json.hpp"
 #include "platform/Time.hpp"
+#include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
 
 namespace sevenfold {
@@ -16,19 +16,6 @@ constexpr float kAimTolerance = 1.0f;
 constexpr Float2 kLiftOff{0, 60};
 // Time for the piece to lift off and grow to full size (0.1 s tweens).
 constexpr float kLiftSeconds = 0.2f;
-
-std::size_t RunningRoutines(const Element& element) {
-    std::size_t count = 0;
-    for (const auto& component : element.Components()) {
-        if (component->IsAlive()) {
-            count += component->RunningRoutineCount();
-        }
-    }
-    for (const auto& child : element.Children()) {
-        count += RunningRoutines(*child);
-    }
-    return count;
-}
 
 Float2 CentreOf(const Element& element) {
     const auto corners = element.Rect().WorldCorners();
@@ -154,8 +141,9 @@ bool ScriptPlayer::IsIdle() const {
     if (game == nullptr || piece == nullptr) {
         return true;
     }
-    if (game->IsAnimating() || RunningRoutines(game->GetElement()) > 0 ||
-        RunningRoutines(piece->GetElement()) > 0) {
+    const RoutineScheduler& routines = runner_.GetEngine().Routines();
+    if (game->IsAnimating() || routines.RunningCountUnder(game->GetElement()) > 0 ||
+        routines.RunningCountUnder(piece->GetElement()) > 0) {
         return false;
     }
     return !piece->bricks.empty() || game->State() == nullptr || game->State()->IsGameOver();
