@@ -92,6 +92,20 @@ void Animator::Update() {
     }
 }
 
+void Animator::Start() {
+    if (!controller_) {
+        PauseUpdates();
+        return;
+    }
+    const AnimationClip* clip = controller_->ClipAt(clipIndex_);
+    const bool nothingToPose =
+        !clip || (clip->tracks.empty() && clip->duration <= 0 && !clip->loop &&
+                  controller_->NextOf(clipIndex_) == AnimatorController::kNoClip);
+    if (nothingToPose && ReadyTransition() < 0) {
+        PauseUpdates();
+    }
+}
+
 bool Animator::HoldsStill() const {
     if (ReadyTransition() >= 0) {
         return false;

@@ -48,6 +48,8 @@ protected:
     // Once the pose holds still (an ended clip with nothing to follow and no set trigger that
     // applies) the animator stops stepping until a trigger or a controller is set.
     void Update() override;
+    // An animator whose first step would do nothing starts paused.
+    void Start() override;
 
 private:
     void Play(int clip);

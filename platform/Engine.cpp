@@ -135,8 +135,8 @@ void Engine::RunStarts() {
             component->startQueued_ = false;
             if (component->enabledActive_ && !component->started_) {
                 component->started_ = true;
-                JoinUpdates(*component);
                 component->Start();
+                JoinUpdates(*component);
             }
         }
     }
