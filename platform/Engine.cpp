@@ -115,8 +115,13 @@ void Engine::RunPosted() {
 }
 
 void Engine::Post(std::function<void()> callback) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(callback));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(callback));
+    }
+    if (wakeUp_) {
+        wakeUp_();
+    }
 }
 
 void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) {

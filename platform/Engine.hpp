@@ -99,8 +99,14 @@ public:
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
     // any thread: the way devices deliver completions (HTTP, advertisements).
     void Post(std::function<void()> callback);
+    // Called (on the posting thread) after each Post, so that a window sleeping until an
+    // event wakes for the posted work. Set it on the main thread before anything can post.
+    void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
     // Raised once per frame in the services phase; devices subscribe to poll their work.
     Event<>& FramePoll() { return framePoll_; }
+    // Whether a device polls each frame (FramePoll has subscribers): a window then wakes now
+    // and then even when nothing else is due.
+    bool HasPollingDevices() const { return framePoll_.SubscriberCount() > 0; }
 
     // Real seconds until a frame would have work to do if no input came: 0 when the next frame
     // changes something (posted callbacks, queued input, components waiting to start, a
@@ -200,6 +206,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::function<void()> wakeUp_;
     Event<> framePoll_;
     Event<Element*> pointerPressed_;
     mutable DrawList drawList_;

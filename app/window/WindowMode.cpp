@@ -36,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest the loop sleeps without a frame (devices that poll, such as HTTP, are served
-// at least this often) and the longest frame step the game is given after a stall.
+// The longest the loop sleeps without a frame while a device polls (HTTP, say, is served at
+// least this often; with none the loop sleeps until an event or timed work), and the longest
+// frame step the game is given after a stall.
 constexpr double kLongestSleep = 0.25;
 constexpr double kLongestStep = 0.25;
 
@@ -89,7 +90,16 @@ public:
         if (options.frameLog) {
             log_.emplace(*options.frameLog);
         }
+        // Work posted from another thread wakes a loop that sleeps until an event.
+        engine_.SetWakeUp([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
     }
+    ~WindowLoop() { engine_.SetWakeUp({}); }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
 
     int Run() {
         start_ = Clock::now();
@@ -104,6 +114,9 @@ public:
             if (lastFrame) {
                 break;
             }
+        }
+        if (log_) {
+            log_->Ended(Seconds(Clock::now() - start_));
         }
         if (log_ && !log_->Write()) {
             result = 1;
@@ -163,10 +176,17 @@ private:
         bool gotInput = false;
         SDL_Event event;
         if (idle_) {
-            // A millisecond over, so the timed work is surely due when the frame runs.
-            const double wait =
-                std::min(static_cast<double>(engine_.SecondsUntilWork()) + 0.001, kLongestSleep);
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000)))) {
+            const double until = engine_.SecondsUntilWork();
+            bool woken = false;
+            if (std::isinf(until) && !engine_.HasPollingDevices()) {
+                // Nothing is due at all: no timeout, so no wake-ups while idle.
+                woken = SDL_WaitEvent(&event) == 1;
+            } else {
+                // A millisecond over, so the timed work is surely due when the frame runs.
+                const double wait = std::min(until + 0.001, kLongestSleep);
+                woken = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000))) == 1;
+            }
+            if (woken) {
                 gotInput = Handle(event) || gotInput;
             }
         }
