@@ -115,10 +115,8 @@ void Engine::RunPosted() {
 }
 
 void Engine::Post(std::function<void()> callback) {
-    {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(callback));
-    }
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(callback));
     if (wakeUp_) {
         wakeUp_();
     }

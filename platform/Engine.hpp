@@ -99,9 +99,12 @@ public:
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
     // any thread: the way devices deliver completions (HTTP, advertisements).
     void Post(std::function<void()> callback);
-    // Called (on the posting thread) after each Post, so that a window sleeping until an
-    // event wakes for the posted work. Set it on the main thread before anything can post.
-    void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
+    // Called on the posting thread at each Post, so that a window sleeping until an event wakes
+    // for the posted work. It must not post itself.
+    void SetWakeUp(std::function<void()> wakeUp) {
+        std::lock_guard lock(postedMutex_);
+        wakeUp_ = std::move(wakeUp);
+    }
     // Raised once per frame in the services phase; devices subscribe to poll their work.
     Event<>& FramePoll() { return framePoll_; }
     // Whether a device polls each frame (FramePoll has subscribers): a window then wakes now

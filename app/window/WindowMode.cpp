@@ -19,6 +19,7 @@
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/window/FrameLog.hpp"
+#include "app/window/GameClipLoader.hpp"
 #include "app/window/GameClips.hpp"
 #include "app/window/WindowOptions.hpp"
 #include "board/EffectTemplates.hpp"
@@ -262,7 +263,6 @@ int RunWindowMode(std::span<const std::string_view> args) {
     EffectTemplates::Register();
     // Broken content is reported naming its files; the games that read cleanly are played.
     const GameContent content = GameContent::Load();
-    LoadGameClips(*audio, content.GameIds());
 
     int result = 0;
     {
@@ -270,6 +270,8 @@ int RunWindowMode(std::span<const std::string_view> args) {
         engine.RegisterScreen(std::string(GameScreen::kName), [&content](Screen& screen) {
             GameScreen::Build(screen, content.presets);
         });
+        // The clips are made while the first frame is built and drawn.
+        const GameClipLoader clips(engine, *audio, GameClipNames(content.GameIds()));
         engine.LoadScreen(GameScreen::kName);
         result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
     }
