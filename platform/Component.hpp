@@ -48,6 +48,17 @@ public:
     // The kinds the draw list looks for, found once when attached so that no frame casts.
     enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4, kAlphaGroup = 8 };
     unsigned char DrawRoles() const { return roles_; }
+    // The pointer handler interfaces it implements, found once when attached, so that routing
+    // an event casts only the receiver it has found.
+    enum PointerRole : unsigned char {
+        kPointerDown = 1,
+        kPointerUp = 2,
+        kPointerClick = 4,
+        kBeginDrag = 8,
+        kDrag = 16,
+        kEndDrag = 32,
+    };
+    unsigned char PointerRoles() const { return pointerRoles_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -120,6 +131,7 @@ private:
     bool stepping_ = false;
     bool updatesPaused_ = false;
     unsigned char roles_ = 0;
+    unsigned char pointerRoles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;
 };

@@ -7,6 +7,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
+#include "platform/PointerEvent.hpp"
 #include "platform/PointerHitTester.hpp"
 
 namespace sevenfold {
@@ -177,6 +178,13 @@ void Element::Attach(Component& component) {
         (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
         (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0) |
         (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0));
+    component.pointerRoles_ = static_cast<unsigned char>(
+        (dynamic_cast<IPointerDownHandler*>(&component) ? Component::kPointerDown : 0) |
+        (dynamic_cast<IPointerUpHandler*>(&component) ? Component::kPointerUp : 0) |
+        (dynamic_cast<IPointerClickHandler*>(&component) ? Component::kPointerClick : 0) |
+        (dynamic_cast<IBeginDragHandler*>(&component) ? Component::kBeginDrag : 0) |
+        (dynamic_cast<IDragHandler*>(&component) ? Component::kDrag : 0) |
+        (dynamic_cast<IEndDragHandler*>(&component) ? Component::kEndDrag : 0));
     Engine::Current().ComponentAttached(component);
 }
 
