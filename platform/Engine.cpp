@@ -147,48 +147,66 @@ void Engine::RunStarts() {
 
 namespace {
 
-// Where a component stands in tree order (screen roots, then kept roots; an element's
-// components before its children, in their own order), as a key compared element by element.
-std::vector<int> TreeOrderKey(const Component& component, bool underKeptRoot) {
-    std::vector<int> key;
-    const Element& element = component.GetElement();
-    const auto& own = element.Components();
-    int index = 0;
-    while (index < static_cast<int>(own.size()) && own[index].get() != &component) {
-        ++index;
+int Depth(const Element* e) {
+    int depth = 0;
+    for (; e->Parent(); e = e->Parent()) {
+        ++depth;
     }
-    key.push_back(index);
-    key.push_back(-1);
-    for (const Element* e = &element; e; e = e->Parent()) {
-        key.push_back(e->SiblingIndex());
+    return depth;
+}
+
+int IndexAmong(const std::vector<std::unique_ptr<Component>>& list, const Component& c) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) {
+            return static_cast<int>(i);
+        }
     }
-    key.push_back(underKeptRoot ? 1 : 0);
-    std::reverse(key.begin(), key.end());
-    return key;
+    return -1;
 }
 
 }  // namespace
 
-void Engine::RebuildUpdateOrder() {
-    updateOrderDirty_ = false;
-    std::vector<std::pair<std::vector<int>, Component*>> ordered;
-    ordered.reserve(updateList_.size());
-    for (Component* c : updateList_) {
-        ordered.emplace_back(OrderKey(*c), c);
+bool Engine::ComesBefore(const Component& a, const Component& b) const {
+    const Element* x = &a.GetElement();
+    const Element* y = &b.GetElement();
+    if (x == y) {
+        return IndexAmong(x->components_, a) < IndexAmong(x->components_, b);
     }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        updateList_[i] = ordered[i].second;
+    int dx = Depth(x);
+    int dy = Depth(y);
+    // An element's own components come before everything below it.
+    for (; dx > dy; --dx) {
+        x = x->Parent();
+        if (x == y) {
+            return false;
+        }
     }
+    for (; dy > dx; --dy) {
+        y = y->Parent();
+        if (y == x) {
+            return true;
+        }
+    }
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    if (!x->Parent()) {
+        // Screen roots come before kept roots.
+        const bool xKept = x->container_ == &keptRoots_;
+        const bool yKept = y->container_ == &keptRoots_;
+        if (xKept != yKept) {
+            return yKept;
+        }
+    }
+    return x->SiblingIndex() < y->SiblingIndex();
 }
 
-std::vector<int> Engine::OrderKey(const Component& component) const {
-    const Element* top = &component.GetElement();
-    while (top->Parent()) {
-        top = top->Parent();
-    }
-    return TreeOrderKey(component, top->container_ == &keptRoots_);
+void Engine::RebuildUpdateOrder() {
+    updateOrderDirty_ = false;
+    std::stable_sort(
+        updateList_.begin(), updateList_.end(),
+        [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
 }
 
 void Engine::JoinUpdates(Component& component) {
@@ -203,10 +221,13 @@ void Engine::JoinUpdates(Component& component) {
         updateOrderDirty_ = true;
         return;
     }
-    const std::vector<int> key = OrderKey(component);
-    const auto at = std::upper_bound(
-        updateList_.begin(), updateList_.end(), key,
-        [this](const std::vector<int>& k, Component* c) { return k < OrderKey(*c); });
+    const auto at =
+        updateList_.empty() || ComesBefore(*updateList_.back(), component)
+            ? updateList_.end()
+            : std::upper_bound(updateList_.begin(), updateList_.end(), &component,
+                               [this](const Component* newcomer, const Component* listed) {
+                                   return ComesBefore(*newcomer, *listed);
+                               });
     const auto index = static_cast<std::size_t>(at - updateList_.begin());
     updateList_.insert(at, &component);
     // Joining ahead of the component updating now: that one moves down a place. Joining

@@ -170,7 +170,9 @@ private:
     void RunStarts();
     void RunUpdates();
     void RebuildUpdateOrder();
-    std::vector<int> OrderKey(const Component& component) const;
+    // Whether a is updated before b: tree order (screen roots, then kept roots; an element's
+    // components, in their order, before its children).
+    bool ComesBefore(const Component& a, const Component& b) const;
     // A started component that may update joins the update list at its place in tree order.
     void JoinUpdates(Component& component);
     // The element has a new parent or sibling place: the list is put in order again before the
