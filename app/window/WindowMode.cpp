@@ -161,7 +161,9 @@ private:
                       Seconds(drawn - updated) * 1000, engine_.IsPointerPressed(0), moving, draw);
         }
         // A frame that changed nothing, with no work due and no input: sleep until there is.
-        idle_ = !draw && !gotInput && !moving && !options_.frames;
+        // A mixer transition counts real time frame by frame, so it keeps the loop awake too.
+        const bool mixing = audio_ != nullptr && audio_->IsTransitioning();
+        idle_ = !draw && !gotInput && !moving && !mixing && !options_.frames;
         if (!idle_ && !(draw && window_.IsVsynced())) {
             // Presenting did not wait for the display: cap the rate ourselves.
             const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
