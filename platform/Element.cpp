@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/AlphaGroup.hpp"
 #include "platform/Engine.hpp"
@@ -171,20 +173,46 @@ Element* Element::FindInSubtree(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+struct Roles {
+    unsigned char draw = 0;
+    unsigned char pointer = 0;
+};
+
+Roles RolesOf(const Component& component) {
+    // The roles are the same for every component of a type: the casts run once per type. A
+    // type known under two type_info objects is merely looked up twice.
+    static std::unordered_map<const std::type_info*, Roles> known;
+    const std::type_info* type = &typeid(component);
+    if (const auto it = known.find(type); it != known.end()) {
+        return it->second;
+    }
+    Component* c = const_cast<Component*>(&component);
+    Roles roles;
+    roles.draw = static_cast<unsigned char>(
+        (dynamic_cast<Graphic*>(c) ? Component::kGraphic : 0) |
+        (dynamic_cast<Layer*>(c) ? Component::kLayer : 0) |
+        (dynamic_cast<PointerHitTester*>(c) ? Component::kHitTester : 0) |
+        (dynamic_cast<AlphaGroup*>(c) ? Component::kAlphaGroup : 0));
+    roles.pointer = static_cast<unsigned char>(
+        (dynamic_cast<IPointerDownHandler*>(c) ? Component::kPointerDown : 0) |
+        (dynamic_cast<IPointerUpHandler*>(c) ? Component::kPointerUp : 0) |
+        (dynamic_cast<IPointerClickHandler*>(c) ? Component::kPointerClick : 0) |
+        (dynamic_cast<IBeginDragHandler*>(c) ? Component::kBeginDrag : 0) |
+        (dynamic_cast<IDragHandler*>(c) ? Component::kDrag : 0) |
+        (dynamic_cast<IEndDragHandler*>(c) ? Component::kEndDrag : 0));
+    known.emplace(type, roles);
+    return roles;
+}
+
+}  // namespace
+
 void Element::Attach(Component& component) {
     component.element_ = this;
-    component.roles_ = static_cast<unsigned char>(
-        (dynamic_cast<Graphic*>(&component) ? Component::kGraphic : 0) |
-        (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
-        (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0) |
-        (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0));
-    component.pointerRoles_ = static_cast<unsigned char>(
-        (dynamic_cast<IPointerDownHandler*>(&component) ? Component::kPointerDown : 0) |
-        (dynamic_cast<IPointerUpHandler*>(&component) ? Component::kPointerUp : 0) |
-        (dynamic_cast<IPointerClickHandler*>(&component) ? Component::kPointerClick : 0) |
-        (dynamic_cast<IBeginDragHandler*>(&component) ? Component::kBeginDrag : 0) |
-        (dynamic_cast<IDragHandler*>(&component) ? Component::kDrag : 0) |
-        (dynamic_cast<IEndDragHandler*>(&component) ? Component::kEndDrag : 0));
+    const Roles roles = RolesOf(component);
+    component.roles_ = roles.draw;
+    component.pointerRoles_ = roles.pointer;
     Engine::Current().ComponentAttached(component);
 }
 
