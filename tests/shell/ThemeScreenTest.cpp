@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContrastCheck.hpp"
 #include "common/GameScreenFixture.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Image.hpp"
@@ -155,6 +156,29 @@ TEST_F(ThemeScreenTest, BuyingWithCoinsRecordsOnceStoresTheThemeAndShowsPlay) {
     runner.Tap(kClose);
     EXPECT_EQ(Current(), "Fruit");
     EXPECT_EQ(Stored(), "Fruit");
+}
+
+// The open panel, its tiles included (each in its own theme's text and field colours), in
+// every theme of every game, tried through the tiles as a player would.
+TEST_F(ThemeScreenTest, TheOpenPanelIsLegibleInEveryThemeOfEveryGame) {
+    LoadShipped();
+    for (const GamePreset& game : boot.Content().presets) {
+        SCOPED_TRACE(game.name);
+        UserProgress::Current().SetCurrentGameId(game.name);
+        runner.Frame();
+        runner.Tap(kToggle);
+        ASSERT_TRUE(Shown(kCard));
+        const auto gameThemes = ThemeController::Instance().GetThemes();
+        for (std::size_t i = 0; i < gameThemes.size(); ++i) {
+            runner.Tap(Tile(static_cast<int>(i)));
+            runner.Frame();
+            ASSERT_EQ(Current(), gameThemes[i]->name);
+            const std::vector<std::string> faults = ContrastCheck::Run(runner.GetEngine());
+            EXPECT_TRUE(faults.empty()) << ThemeController::Instance().CurrentTheme().name << ": "
+                                        << ::testing::PrintToString(faults);
+        }
+        runner.Tap(kClose);
+    }
 }
 
 // Theme roles of any description, through the registry's binder: list entries clamped, an
