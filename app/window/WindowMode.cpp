@@ -24,6 +24,7 @@
 #include "app/window/WindowOptions.hpp"
 #include "platform/Engine.hpp"
 #include "platform/HeadlessAudio.hpp"
+#include "platform/LocalAdProvider.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "shell/GameBoot.hpp"
@@ -220,13 +221,16 @@ int RunWindowMode(std::span<const std::string_view> args) {
 
     // Content the game cannot play as written is reported naming its files and fields, and
     // the program stops before its first frame.
+    LocalAdProvider ads(options.ads);
     const GameBoot boot({.devices = {.store = &store,
                                      .audio = audio.get(),
                                      .http = &network.Http(),
+                                     .ads = &ads,
                                      .network = &network.Network(),
                                      .app = &app,
                                      .leaderboard = &network.Leaderboard()},
-                         .contentRoot = FindContentRoot()});
+                         .contentRoot = FindContentRoot(),
+                         .showPreview = true});
     if (!boot.IsClean() || !boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
         return 1;
