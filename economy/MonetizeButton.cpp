@@ -5,6 +5,7 @@
 
 #include "economy/AdsManager.hpp"
 #include "economy/RewardedUIDialogue.hpp"
+#include "economy/ThemePanel.hpp"
 #include "platform/Time.hpp"
 #include "progress/UserProgress.hpp"
 
@@ -30,11 +31,6 @@ void ShowBanner() {
 }
 
 }  // namespace
-
-bool& MonetizeButton::ThemePanelWatchAds() {
-    static bool watchAds = false;
-    return watchAds;
-}
 
 void MonetizeButton::Awake() {
     if (Button* button = buy.Get()) {
@@ -204,7 +200,7 @@ void MonetizeButton::WatchVideo(void (MonetizeButton::*answer)(bool), bool count
         } else {
             progress.SetItemPurchaseProgress(owed, progress.GetItemPurchaseProgress(owed) + 1);
         }
-        ThemePanelWatchAds() = true;
+        ThemePanel::watchAds = true;
         ShowBanner();
     });
 }
@@ -228,13 +224,18 @@ TimedRoutine MonetizeButton::RewardDelay(Reward reward) {
 
 void MonetizeButton::GiveReward(Reward reward, bool updateButtons) {
     Time::SetTimeScale(1);
-    ThemePanelWatchAds() = true;
+    ThemePanel::watchAds = true;
     if (reward != Reward::Ads) {
         UserProgress& progress = UserProgress::Current();
         progress.SetCoins(progress.Coins() + AdsReward);
     }
     if (reward == Reward::Gold && updateButtons) {
         UpdateButtons();
+    }
+    if (reward == Reward::Ads && updateButtons) {
+        if (ThemePanel* panel = themePanel.Get()) {
+            panel->UpdateButtons();
+        }
     }
     ShowBanner();
 }

@@ -13,6 +13,7 @@
 namespace sevenfold {
 
 class RewardedUIDialogue;
+class ThemePanel;
 
 // The purchase control of one item. It shows exactly one of its controls: `watchAds` for an Ads
 // price, `buy` for a Coins price the balance covers, `getCoins` for one it does not, `loading`
@@ -35,10 +36,6 @@ public:
     // Real seconds between a successful video and its reward.
     static constexpr float kRewardDelaySeconds = 0.15f;
 
-    // Stands for the theme panel's shared flag: set by every reward, cleared by the theme panel
-    // when it next refreshes its buttons.
-    static bool& ThemePanelWatchAds();
-
     // Editor values. The three buttons are wired at creation to OnBuyClick, OnWatchAdsClick and
     // the get-coins path (the confirmation when one is set, else the video at once).
     WeakRef<Button> buy;
@@ -52,6 +49,10 @@ public:
     WeakRef<RewardedUIDialogue> confirmWatchDialogue;
     // The booster panel's get-coins behaviour (BoosterWatchADS) instead of OnGetCoinsClick.
     bool boosterVariant = false;
+    // The theme panel this control sells for; may be absent. Every reward sets
+    // ThemePanel::watchAds; a video through watchAds also refreshes this panel's buttons when
+    // its delay has passed.
+    WeakRef<ThemePanel> themePanel;
 
     // Raised when the item has been paid for, synchronously inside the operation that paid.
     Event<> PurchaseComplete;

@@ -26,6 +26,9 @@ struct RoutineState;
 //   Update. A component that appears during an Update or a routine step starts next frame.
 // - Update: every frame in the Update phase, while enabled, active and started. A hidden
 //   element's components get no frame step.
+// - LateUpdate: every frame after the routines and delayed destroys, for the components that
+//   got an Update this frame and are still enabled and active, children before their parents
+//   (layout is placed there).
 // - OnDestroy: once, when the component or its element is destroyed (after OnDisable), only if
 //   it was awoken. Its routines have already been stopped and its Listen subscriptions
 //   dropped; its memory is released later in the frame, never during a callback.
@@ -46,8 +49,27 @@ public:
     bool HasStarted() const { return started_; }
 
     // The kinds the draw list looks for, found once when attached so that no frame casts.
-    enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4, kAlphaGroup = 8 };
+    enum DrawRole : unsigned char {
+        kGraphic = 1,
+        kLayer = 2,
+        kHitTester = 4,
+        kAlphaGroup = 8,
+        kRectMask = 16
+    };
     unsigned char DrawRoles() const { return roles_; }
+    // The pointer handler interfaces it implements, found once when attached, so that routing
+    // an event casts only the receiver it has found.
+    enum PointerRole : unsigned char {
+        kPointerDown = 1,
+        kPointerUp = 2,
+        kPointerClick = 4,
+        kBeginDrag = 8,
+        kDrag = 16,
+        kEndDrag = 32,
+        kScroll = 64,
+        kClickCancel = 128,
+    };
+    unsigned char PointerRoles() const { return pointerRoles_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -77,16 +99,30 @@ public:
     virtual bool IsAnimating() const { return false; }
 
 protected:
+    // A component with nothing to do for now stops its Update with PauseUpdates and has it
+    // called again with ResumeUpdates (in this frame's Update phase when that has not passed
+    // it yet, as if it had never paused). Both are cheap and may be repeated.
+    void PauseUpdates();
+    void ResumeUpdates();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Only called for components whose WantsLateUpdate answers true (asked once, when
+    // attached), so that the phase costs nothing for the others.
+    virtual void LateUpdate() {}
+    virtual bool WantsLateUpdate() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class Element;
     friend class Engine;
+
+    // The frame step (see Update above); override it where the component has one. The base
+    // does nothing and records that the component has none, so the engine leaves it out of
+    // the frame's update list. It is private so that no override can chain to it.
+    virtual void Update();
 
     struct ListenerBase {
         virtual ~ListenerBase() = default;
@@ -104,7 +140,14 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
+    bool lateUpdate_ = false;
+    // Set by the base Update: the engine stops calling it.
+    bool noFrameStep_ = false;
+    // In the engine's list of components that step every frame.
+    bool stepping_ = false;
+    bool updatesPaused_ = false;
     unsigned char roles_ = 0;
+    unsigned char pointerRoles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;
 };

@@ -4,7 +4,11 @@
 #include <cassert>
 
 #include "platform/Camera.hpp"
+#include "platform/InputField.hpp"
+#include "platform/Layer.hpp"
 #include "platform/Log.hpp"
+#include "platform/ModalPanel.hpp"
+#include "platform/Services.hpp"
 
 namespace sevenfold {
 namespace {
@@ -48,8 +52,7 @@ Engine::~Engine() {
     DestroyRoots(screen_->roots_);
     DestroyRoots(keptRoots_);
     routines_.StopAll();
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     CurrentEngine() = nullptr;
 }
 
@@ -89,17 +92,27 @@ void Engine::Tick(float realDeltaSeconds) {
     RunPosted();
     framePoll_.Raise();
 
-    keyboard_.BeginFrame();
+    keyboard_.BeginFrame(clock_.UnscaledDeltaTime());
+    RouteEscape();
     std::vector<PointerInput> inputs = std::move(pointerQueue_);
     pointerQueue_.clear();
+    routingInput_ = true;
     for (const PointerInput& input : inputs) {
         pointer_.Handle(input, *this);
+    }
+    routingInput_ = false;
+    if (textEntryReleased_ && (TextFocus() || !pointer_.AnyPressed())) {
+        textEntryReleased_ = false;
+        if (!TextFocus()) {
+            Services::Keyboard().Hide();
+        }
     }
 
     RunStarts();
     RunUpdates();
     routines_.ResumeDue(clock_.FrameCount(), clock_.DeltaTime(), clock_.UnscaledDeltaTime());
     RunDelayedDestroys();
+    RunLateUpdates();
     inFrame_ = false;
     SafePoint();
 }
@@ -118,10 +131,13 @@ void Engine::RunPosted() {
 void Engine::Post(std::function<void()> callback) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(callback));
+    if (wakeUp_) {
+        wakeUp_();
+    }
 }
 
 void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) {
-    pointerQueue_.push_back({action, pointerId, position});
+    pointerQueue_.push_back({action, pointerId, position, {}});
 }
 
 void Engine::RunStarts() {
@@ -137,39 +153,144 @@ void Engine::RunStarts() {
             if (component->enabledActive_ && !component->started_) {
                 component->started_ = true;
                 component->Start();
+                JoinUpdates(*component);
+                if (component->lateUpdate_) {
+                    lateList_.push_back(component);
+                }
             }
         }
     }
 }
 
-void Engine::CollectUpdates(Element& element) {
-    if (!element.IsAlive() || !element.ActiveSelf()) {
-        return;
+namespace {
+
+int Depth(const Element* e) {
+    int depth = 0;
+    for (; e->Parent(); e = e->Parent()) {
+        ++depth;
     }
-    for (const auto& c : element.components_) {
-        if (c->enabledActive_ && c->started_) {
-            updateList_.push_back(c.get());
+    return depth;
+}
+
+int IndexAmong(const std::vector<std::unique_ptr<Component>>& list, const Component& c) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) {
+            return static_cast<int>(i);
         }
     }
-    for (const auto& child : element.children_) {
-        CollectUpdates(*child);
+    return -1;
+}
+
+}  // namespace
+
+bool Engine::ComesBefore(const Component& a, const Component& b) const {
+    const Element* x = &a.GetElement();
+    const Element* y = &b.GetElement();
+    if (x == y) {
+        return IndexAmong(x->components_, a) < IndexAmong(x->components_, b);
+    }
+    int dx = Depth(x);
+    int dy = Depth(y);
+    // An element's own components come before everything below it.
+    for (; dx > dy; --dx) {
+        x = x->Parent();
+        if (x == y) {
+            return false;
+        }
+    }
+    for (; dy > dx; --dy) {
+        y = y->Parent();
+        if (y == x) {
+            return true;
+        }
+    }
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    if (!x->Parent()) {
+        // Screen roots come before kept roots.
+        const bool xKept = x->container_ == &keptRoots_;
+        const bool yKept = y->container_ == &keptRoots_;
+        if (xKept != yKept) {
+            return yKept;
+        }
+    }
+    return x->SiblingIndex() < y->SiblingIndex();
+}
+
+void Engine::RebuildUpdateOrder() {
+    updateOrderDirty_ = false;
+    std::stable_sort(
+        updateList_.begin(), updateList_.end(),
+        [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+}
+
+void Engine::JoinUpdates(Component& component) {
+    if (component.stepping_ || component.noFrameStep_ || component.updatesPaused_ ||
+        !component.started_ || !component.IsAlive() || component.destroying_) {
+        return;
+    }
+    component.stepping_ = true;
+    // With destroyed components still listed the order of the list is not to be trusted.
+    if (updateOrderDirty_ || stepperDestroyed_) {
+        updateList_.push_back(&component);
+        updateOrderDirty_ = true;
+        return;
+    }
+    const auto at =
+        updateList_.empty() || ComesBefore(*updateList_.back(), component)
+            ? updateList_.end()
+            : std::upper_bound(updateList_.begin(), updateList_.end(), &component,
+                               [this](const Component* newcomer, const Component* listed) {
+                                   return ComesBefore(*newcomer, *listed);
+                               });
+    const auto index = static_cast<std::size_t>(at - updateList_.begin());
+    updateList_.insert(at, &component);
+    // Joining ahead of the component updating now: that one moves down a place. Joining
+    // behind it, the newcomer gets this frame's Update, as if it had never left.
+    if (updating_ && index <= updateCursor_) {
+        ++updateCursor_;
+    }
+}
+
+void Engine::ElementMoved(const Element& element) {
+    if (updateOrderDirty_) {
+        return;
+    }
+    for (Component* c : updateList_) {
+        for (const Element* e = &c->GetElement(); e; e = e->Parent()) {
+            if (e == &element) {
+                updateOrderDirty_ = true;
+                return;
+            }
+        }
     }
 }
 
 void Engine::RunUpdates() {
-    updateList_.clear();
-    for (const auto& root : screen_->roots_) {
-        CollectUpdates(*root);
-    }
-    for (const auto& root : keptRoots_) {
-        CollectUpdates(*root);
+    // Leaving the list keeps the order of the rest.
+    std::erase_if(updateList_, [](Component* c) {
+        if (c->noFrameStep_ || c->updatesPaused_ || !c->IsAlive()) {
+            c->stepping_ = false;
+            return true;
+        }
+        return false;
+    });
+    if (updateOrderDirty_) {
+        RebuildUpdateOrder();
     }
     // Destroyed components keep their memory until the safe point, so the list stays valid.
-    for (Component* component : updateList_) {
-        if (component->IsAlive() && component->enabledActive_) {
+    // Disabled and hidden components stay listed (in order) and are passed over.
+    updating_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateList_.size(); ++updateCursor_) {
+        Component* component = updateList_[updateCursor_];
+        if (component->IsAlive() && component->enabledActive_ && !component->noFrameStep_ &&
+            !component->updatesPaused_) {
             component->Update();
         }
     }
+    updating_ = false;
 }
 
 void Engine::RunDelayedDestroys() {
@@ -193,14 +314,156 @@ void Engine::RunDelayedDestroys() {
     }
 }
 
+void Engine::RunLateUpdates() {
+    if (lateList_.empty()) {
+        return;
+    }
+    // Few components take this phase (layout groups, scroll views): their order is worked out
+    // each frame, children before their parents, so that a group places already placed rows.
+    std::erase_if(lateList_, [](const Component* c) { return !c->IsAlive(); });
+    std::stable_sort(lateList_.begin(), lateList_.end(),
+                     [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+    for (auto it = lateList_.rbegin(); it != lateList_.rend(); ++it) {
+        Component* component = *it;
+        if (component->IsAlive() && component->enabledActive_) {
+            component->LateUpdate();
+        }
+    }
+}
+
+void Engine::RouteEscape() {
+    if (!keyboard_.IsDown(Key::Escape)) {
+        return;
+    }
+    keyboard_.Consume(Key::Escape);
+    if (ModalPanel* top = TopModal()) {
+        if (top->closable) {
+            top->Close();
+        }
+        return;
+    }
+    pauseRequested_.Raise();
+}
+
+namespace {
+
+// The sort order a panel is drawn at: that of the first override-sorting layer above it, else
+// of its root-most layer.
+int DrawnSortOrder(const Element& element) {
+    int order = 0;
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (const Layer* layer = e->GetComponent<Layer>(); layer && layer->IsActiveAndEnabled()) {
+            order = layer->SortOrder();
+            if (layer->OverrideSorting()) {
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+bool IsInside(const Element* element, const Element& ancestor) {
+    for (const Element* e = element; e; e = e->Parent()) {
+        if (e == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint64_t Engine::PanelOpened(ModalPanel& panel) {
+    std::erase_if(panels_, [&](const WeakRef<ModalPanel>& p) { return !p || p.Get() == &panel; });
+    panels_.emplace_back(panel);
+    // A text input that the new panel covers stops taking the typing.
+    if (InputField* focused = TextFocus()) {
+        if (TopModal() == &panel && !IsInside(&focused->GetElement(), panel.GetElement())) {
+            focused->EndEdit();
+        }
+    }
+    return ++panelsOpened_;
+}
+
+void Engine::PanelClosed(ModalPanel& panel) {
+    std::erase_if(panels_, [&](const WeakRef<ModalPanel>& p) { return !p || p.Get() == &panel; });
+}
+
+ModalPanel* Engine::TopModal() const {
+    ModalPanel* top = nullptr;
+    int topOrder = 0;
+    for (const auto& ref : panels_) {
+        ModalPanel* panel = ref.Get();
+        if (!panel || !panel->IsOpen()) {
+            continue;
+        }
+        const int order = DrawnSortOrder(panel->GetElement());
+        if (!top || order > topOrder ||
+            (order == topOrder && panel->OpenedAt() > top->OpenedAt())) {
+            top = panel;
+            topOrder = order;
+        }
+    }
+    return top;
+}
+
+bool Engine::IsCoveredByModal(const Element& element) const {
+    const ModalPanel* top = TopModal();
+    return top && !IsInside(&element, top->GetElement());
+}
+
+Element* Engine::HitTestForInput(Float2 screenPoint) const {
+    Element* hit = BuildDrawList().HitTest(screenPoint);
+    if (hit && IsCoveredByModal(*hit)) {
+        return nullptr;
+    }
+    return hit;
+}
+
+InputField* Engine::TextFocus() const {
+    return static_cast<InputField*>(textFocus_.Get());
+}
+
+void Engine::SetTextFocus(InputField* input) {
+    textFocus_ = input;
+}
+
+void Engine::ReleaseTextEntry() {
+    if (routingInput_) {
+        textEntryReleased_ = true;
+    } else {
+        Services::Keyboard().Hide();
+    }
+}
+
+void Engine::QueueWheel(Float2 position, Float2 notches) {
+    pointerQueue_.push_back({PointerAction::Wheel, 0, position, notches});
+}
+
 void Engine::SafePoint() {
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
         BuildScreen(name);
     }
+    ReleaseDead();
+}
+
+void Engine::ReleaseDead() {
+    if (stepperDestroyed_) {
+        // Taking out entries keeps the order of the rest.
+        stepperDestroyed_ = false;
+        std::erase_if(updateList_, [](Component* c) { return !c->IsAlive(); });
+    }
+    std::erase_if(lateList_, [](const Component* c) { return !c->IsAlive(); });
     deadComponents_.clear();
     deadElements_.clear();
+}
+
+void Engine::NoteDestroyed(Component& component) {
+    if (component.stepping_) {
+        stepperDestroyed_ = true;
+    }
 }
 
 void Engine::RegisterScreen(std::string name, Screen::Builder builder) {
@@ -217,8 +480,7 @@ bool Engine::LoadScreen(std::string_view name) {
         return true;
     }
     BuildScreen(std::string(name));
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     return true;
 }
 
@@ -228,8 +490,7 @@ void Engine::ReloadScreen() {
 
 void Engine::BuildScreen(const std::string& name) {
     DestroyRoots(screen_->roots_);
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     screen_ = std::make_unique<Screen>(name);
     ConstructionScope scope;
     builders_.at(name)(*screen_);
@@ -260,6 +521,7 @@ void Engine::KeepAcrossLoads(Element& element) {
     std::unique_ptr<Element> owned = element.DetachFromContainer();
     element.container_ = &keptRoots_;
     keptRoots_.push_back(std::move(owned));
+    ElementMoved(element);
 }
 
 void Engine::ForEachRoot(const std::function<void(const Element&)>& visit) const {
@@ -328,7 +590,8 @@ float Engine::SecondsUntilWork() const {
         !pendingLoad_.empty()) {
         return 0;
     }
-    float soonest = routines_.SecondsUntilDue(clock_.TimeScale());
+    float soonest =
+        std::min(routines_.SecondsUntilDue(clock_.TimeScale()), keyboard_.SecondsUntilRepeat());
     if (soonest <= 0) {
         return 0;
     }
@@ -459,6 +722,7 @@ void Engine::DestroyElement(Element& element) {
             c->OnDestroy();
         }
         c->MarkDestroyed();
+        NoteDestroyed(*c);
     }
     for (Element* e : elements) {
         e->MarkDestroyed();
@@ -481,6 +745,7 @@ void Engine::DestroyComponent(Component& component) {
         component.OnDestroy();
     }
     component.MarkDestroyed();
+    NoteDestroyed(component);
     auto& list = component.element_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &component) {

@@ -6,11 +6,12 @@
 namespace sevenfold {
 namespace {
 
-template <typename Handler>
-Component* FindReceiver(Element* hit) {
+// The first live, enabled component on the element or its nearest ancestor with one of the
+// roles (Component::PointerRoles, known since it was attached: no cast while searching).
+Component* FindWithRole(Element* hit, unsigned char roles) {
     for (Element* e = hit; e; e = e->Parent()) {
         for (const auto& c : e->Components()) {
-            if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) {
+            if ((c->PointerRoles() & roles) != 0 && c->IsAlive() && c->IsActiveAndEnabled()) {
                 return c.get();
             }
         }
@@ -18,25 +19,42 @@ Component* FindReceiver(Element* hit) {
     return nullptr;
 }
 
+template <typename Handler>
+constexpr unsigned char kRoleOf = 0;
+template <>
+constexpr unsigned char kRoleOf<IPointerDownHandler> = Component::kPointerDown;
+template <>
+constexpr unsigned char kRoleOf<IPointerUpHandler> = Component::kPointerUp;
+template <>
+constexpr unsigned char kRoleOf<IPointerClickHandler> = Component::kPointerClick;
+template <>
+constexpr unsigned char kRoleOf<IBeginDragHandler> = Component::kBeginDrag;
+template <>
+constexpr unsigned char kRoleOf<IDragHandler> = Component::kDrag;
+template <>
+constexpr unsigned char kRoleOf<IEndDragHandler> = Component::kEndDrag;
+template <>
+constexpr unsigned char kRoleOf<IScrollHandler> = Component::kScroll;
+template <>
+constexpr unsigned char kRoleOf<IClickCancelHandler> = Component::kClickCancel;
+
+template <typename Handler>
+Component* FindReceiver(Element* hit) {
+    static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
+    return FindWithRole(hit, kRoleOf<Handler>);
+}
+
 Component* FindDragReceiver(Element* hit) {
-    for (Element* e = hit; e; e = e->Parent()) {
-        for (const auto& c : e->Components()) {
-            Component* component = c.get();
-            if (component->IsAlive() && component->IsActiveAndEnabled() &&
-                (dynamic_cast<IBeginDragHandler*>(component) ||
-                 dynamic_cast<IDragHandler*>(component) ||
-                 dynamic_cast<IEndDragHandler*>(component))) {
-                return component;
-            }
-        }
-    }
-    return nullptr;
+    return FindWithRole(hit, Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
 }
 
 template <typename Handler>
 Handler* Live(const WeakRef<Component>& receiver) {
+    static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
     Component* component = receiver.Get();
-    return component ? dynamic_cast<Handler*>(component) : nullptr;
+    return component && (component->PointerRoles() & kRoleOf<Handler>) != 0
+               ? dynamic_cast<Handler*>(component)
+               : nullptr;
 }
 
 }  // namespace
@@ -50,6 +68,15 @@ bool PointerRouter::IsPressed(int pointerId) const {
     return it != pointers_.end() && it->second.pressed;
 }
 
+bool PointerRouter::AnyPressed() const {
+    for (const auto& [id, pointer] : pointers_) {
+        if (pointer.pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
     Pointer& pointer = pointers_[input.pointerId];
     switch (input.action) {
@@ -57,7 +84,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             if (pointer.pressed) {
                 return;
             }
-            Element* hit = engine.BuildDrawList().HitTest(input.position);
+            Element* hit = engine.HitTestForInput(input.position);
             WeakRef<Element> hitRef = hit;
             engine.PointerPressed().Raise(hit);
             hit = hitRef.Get();
@@ -70,7 +97,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             pointer.clickReceiver = FindReceiver<IPointerClickHandler>(hit);
             pointer.dragReceiver = FindDragReceiver(hit);
             if (down) {
-                PointerEvent event{input.pointerId, input.position, {}, input.position};
+                PointerEvent event{input.pointerId, input.position, {}, input.position, {}};
                 dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(event);
             }
             return;
@@ -92,12 +119,12 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             Pointer released = pointer;
             pointer = Pointer{};
             pointer.lastPosition = input.position;
-            PointerEvent event{input.pointerId, input.position, {}, released.pressPosition};
+            PointerEvent event{input.pointerId, input.position, {}, released.pressPosition, {}};
             if (auto* up = Live<IPointerUpHandler>(released.upReceiver)) {
                 up->OnPointerUp(event);
             }
             if (!released.dragging && released.clickReceiver) {
-                Element* hit = engine.BuildDrawList().HitTest(input.position);
+                Element* hit = engine.HitTestForInput(input.position);
                 Component* under = FindReceiver<IPointerClickHandler>(hit);
                 auto* click = Live<IPointerClickHandler>(released.clickReceiver);
                 if (click && under == released.clickReceiver.Get()) {
@@ -111,17 +138,32 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             }
             return;
         }
+        case PointerAction::Wheel: {
+            Component* receiver =
+                FindReceiver<IScrollHandler>(engine.HitTestForInput(input.position));
+            if (receiver) {
+                PointerEvent event{
+                    input.pointerId, input.position, {}, input.position, input.scroll};
+                dynamic_cast<IScrollHandler*>(receiver)->OnScroll(event);
+            }
+            return;
+        }
     }
 }
 
 void PointerRouter::Move(Pointer& pointer, int id, Float2 position) {
-    PointerEvent event{id, position, position - pointer.lastPosition, pointer.pressPosition};
+    PointerEvent event{id, position, position - pointer.lastPosition, pointer.pressPosition, {}};
     pointer.lastPosition = position;
     if (!pointer.dragging) {
         if ((position - pointer.pressPosition).Length() < dragThreshold_) {
             return;
         }
         pointer.dragging = true;
+        if (pointer.clickReceiver.Get() != pointer.dragReceiver.Get()) {
+            if (auto* cancel = Live<IClickCancelHandler>(pointer.clickReceiver)) {
+                cancel->OnClickCancelled(event);
+            }
+        }
         if (auto* begin = Live<IBeginDragHandler>(pointer.dragReceiver)) {
             begin->OnBeginDrag(event);
         }

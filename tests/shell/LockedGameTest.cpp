@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/ShellScreenFixture.hpp"
+#include "economy/ThemePanel.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Time.hpp"
 #include "progress/StoreKeys.hpp"
@@ -58,7 +59,7 @@ TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
 
 TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsStopped) {
     LaunchOn("Tall", R"(,"coins":135)");
-    MonetizeButton::ThemePanelWatchAds() = false;
+    ThemePanel::watchAds = false;
     ASSERT_TRUE(Shown("GameGetCoins"));
     Tap("GameGetCoins");
     ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
@@ -73,7 +74,7 @@ TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsSto
     EXPECT_EQ(UserProgress::Current().Coins(), 145);
     EXPECT_TRUE(ads.IsBannerShown());
     // Every reward lets the theme panel use the theme it shows, also one for coins.
-    EXPECT_TRUE(MonetizeButton::ThemePanelWatchAds());
+    EXPECT_TRUE(ThemePanel::watchAds);
     EXPECT_TRUE(Shown("GameGetCoins")) << "145 does not cover 150";
     // No purchase ran time on: the reward routine sets it to 1, the locked game keeps its cover.
     EXPECT_FALSE(Playable());

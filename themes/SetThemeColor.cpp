@@ -1,0 +1,57 @@
+#include "themes/SetThemeColor.hpp"
+
+#include "platform/Element.hpp"
+#include "platform/Graphic.hpp"
+#include "platform/Log.hpp"
+#include "themes/ThemeController.hpp"
+
+namespace sevenfold {
+
+std::optional<ColorRgba> SetThemeColor::ThemeColor(const ThemePreset& theme, ColorType type,
+                                                   int index) {
+    switch (type) {
+        case ColorType::Text:
+            return theme.text;
+        case ColorType::Background:
+            return theme.backgroundColor;
+        case ColorType::Field:
+            return theme.fieldColor;
+        case ColorType::Label:
+            return theme.LabelColor(index);
+        case ColorType::Sprite:
+            return theme.SpriteColor(index);
+        case ColorType::Empty:
+            return theme.emptyColor;
+        case ColorType::Button:
+            return theme.ButtonColor(index);
+    }
+    return std::nullopt;
+}
+
+void SetThemeColor::Start() {
+    if (GetComponent<Graphic>() == nullptr) {
+        Log::Warning("SetThemeColor on " + GetElement().Name() + " has nothing to colour");
+    }
+    if (!ThemeColor(ThemePreset::BuiltInDefault(), colorType, index)) {
+        Log::Warning("SetThemeColor on " + GetElement().Name() + " has an unknown colour type " +
+                     std::to_string(static_cast<int>(colorType)));
+    }
+    ThemeController& themes = ThemeController::Instance();
+    UpdateColor(themes.CurrentTheme());
+    Listen(themes.ThemeChanged, [this](const ThemePreset& theme) { UpdateColor(theme); });
+}
+
+void SetThemeColor::UpdateColor(const ThemePreset& theme) {
+    Graphic* graphic = GetComponent<Graphic>();
+    const std::optional<ColorRgba> color = ThemeColor(theme, colorType, index);
+    if (graphic == nullptr || !color) {
+        return;
+    }
+    ColorRgba applied = *color;
+    if (!setAlpha) {
+        applied.a = graphic->Color().a;
+    }
+    graphic->SetColor(applied);
+}
+
+}  // namespace sevenfold
