@@ -120,6 +120,7 @@ void RegisterWidgets(ComponentRegistry& registry) {
     registry.Register<Panel>("Panel")
         .Field("showToggle", &Panel::showToggle, kOptional)
         .Field("content", &Panel::content)
+        .Field("openOnPauseRequest", &Panel::openOnPauseRequest, kOptional)
         .Setter<WeakRef<Button>>(
             "hideButton",
             [](Panel& panel, WeakRef<Button> button) {
