@@ -11,6 +11,7 @@
 #include "economy/ScoreCounter.hpp"
 #include "economy/TopScoreCounter.hpp"
 #include "platform/ComponentRegistry.hpp"
+#include "platform/Graphic.hpp"
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
 #include "shell/AdStandIns.hpp"
@@ -21,6 +22,7 @@
 #include "sound/SfxMixer.hpp"
 #include "sound/SoundCollection.hpp"
 #include "sound/SoundCollectionContent.hpp"
+#include "themes/SetThemeColor.hpp"
 #include "themes/ThemeColor.hpp"
 #include "themes/ThemeController.hpp"
 #include "widgets/OpenUrlButton.hpp"
@@ -139,11 +141,25 @@ void RegisterWidgets(ComponentRegistry& registry) {
 }  // namespace
 
 void GameComponents::Register(ComponentRegistry& registry, const std::vector<GamePreset>& presets) {
-    registry.SetColorRoles(ThemeColor::Names(), [](const ColorRole& role) {
-        const auto type = ThemeColor::Named(role.colorType);
-        const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
-        return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
-    });
+    registry.SetColorRoles(
+        ThemeColor::Names(),
+        [](const ColorRole& role) {
+            const auto type = ThemeColor::Named(role.colorType);
+            const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
+            return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
+        },
+        // A drawing's themed colour follows the game's theme as it changes (the game picks its
+        // theme when it starts, after the screen is built).
+        [](Component& owner, const ColorRole& role, const ComponentRegistry::ColorSetter&) {
+            const auto type = ThemeColor::Named(role.colorType);
+            if (dynamic_cast<Graphic*>(&owner) == nullptr || !type) {
+                return;
+            }
+            SetThemeColor& follower = owner.GetElement().AddComponent<SetThemeColor>();
+            follower.colorType = static_cast<SetThemeColor::ColorType>(*type);
+            follower.index = role.index;
+            follower.setAlpha = role.setAlpha;
+        });
 
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
