@@ -7,6 +7,7 @@
 #include "platform/GridLayoutGroup.hpp"
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
+#include "platform/ModalPanel.hpp"
 #include "platform/Text.hpp"
 #include "platform/Toggle.hpp"
 
@@ -57,6 +58,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Property("placeholder", &InputField::SetPlaceholder, kOptional);
 
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
+    registry.Register<ModalPanel>("ModalPanel").Field("closable", &ModalPanel::closable, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
     registry.Register<GridLayoutGroup>("GridLayoutGroup")
         .Field("cellSize", &GridLayoutGroup::cellSize, kOptional)

@@ -14,8 +14,9 @@ class ComponentRegistry;
 //            "Toggle": isOn, interactable, mark (element shown while on)
 //            "InputField": text, characterLimit (characters), interactable, textLabel (an
 //                     element with a Text), placeholder (element)
-//   behaviour "Camera": clearColor; "AlphaGroup": alpha; "GridLayoutGroup": cellSize,
-//            spacing (canvas units), columns (0: as many as fit), fitContent
+//   behaviour "Camera": clearColor; "AlphaGroup": alpha; "ModalPanel": closable (Escape
+//            closes it; true); "GridLayoutGroup": cellSize, spacing (canvas units), columns
+//            (0: as many as fit), fitContent
 // A new widget of the engine is added here with one Register call.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 

@@ -91,9 +91,10 @@ TEST_F(ScriptCommandTest, PlaysDropsPrintsStatesAndResumesFromTheStore) {
         for (const auto& [key, value] : state.items()) {
             keys.push_back(key);
         }
-        EXPECT_EQ(keys, (std::vector<std::string>{"gameId", "columns", "rows", "field",
-                                                  "nextBricks", "score", "topScore", "coins",
-                                                  "isGameOver", "themeId"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"gameId", "columns", "rows", "field", "nextBricks",
+                                            "score", "topScore", "coins", "isGameOver", "timeScale",
+                                            "boosters", "purchased", "lastChanceUsed", "themeId"}));
         EXPECT_EQ(state["gameId"], "Classic");
         EXPECT_EQ(state["themeId"], "Daylight");
         EXPECT_EQ(state["field"].size(), 25u);

@@ -49,8 +49,9 @@ inline std::string Hex(ColorRgba c) {
 // every solid image below it, alpha blended), as the screen is drawn now: at least 4.5:1, or
 // 3:1 for a large number (digits only, from 54 canvas units, 42 bold: large text as WCAG counts
 // it on a phone, where the 1080-unit canvas is about 360 points wide). Pictures with shapes of
-// their own (icons, coins) are not counted as backdrops; plain fills and screen backgrounds are.
-// One line per fault: "<element path> <text colour> on <backdrop>: <ratio> < <needed>".
+// their own (icons, coins) are not counted as backdrops; plain fills and shapes (rounded, pill,
+// circle) and screen backgrounds are. One line per fault: "<element path> <text colour> on
+// <backdrop>: <ratio> < <needed>".
 class ContrastCheck {
 public:
     static constexpr float kNormal = 4.5f;
@@ -124,8 +125,8 @@ private:
         }
         const std::string_view picture = image->Picture();
         return picture.empty() || picture == "Square" || picture == "Rounded" ||
-               picture == "Panel" || picture == "Pill" || picture == "Background" ||
-               picture.starts_with("Backgrounds/");
+               picture == "Panel" || picture == "Pill" || picture == "Circle" ||
+               picture == "Background" || picture.starts_with("Backgrounds/");
     }
 
     static std::string Path(const Element& element) {

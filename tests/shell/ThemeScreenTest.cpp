@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/ScreenBuilder.hpp"
 #include "platform/Text.hpp"
 #include "progress/UserProgress.hpp"
+#include "themes/ColorJson.hpp"
 #include "themes/ThemeController.hpp"
 #include "themes/ThemesCollection.hpp"
 
@@ -156,6 +158,34 @@ TEST_F(ThemeScreenTest, BuyingWithCoinsRecordsOnceStoresTheThemeAndShowsPlay) {
     runner.Tap(kClose);
     EXPECT_EQ(Current(), "Fruit");
     EXPECT_EQ(Stored(), "Fruit");
+}
+
+// As `sevenfold script` plays it: taps by stable name, the colours `screen` reports, `state`'s
+// themeId.
+TEST_F(ThemeScreenTest, AScriptTriesAThemeSeesItsColoursAndKeepsIt) {
+    LoadShipped();
+    std::string output;
+    auto tap = [&](const char* name) {
+        EXPECT_EQ(player.Run({.kind = ScriptCommand::Kind::Tap, .name = name}, output),
+                  std::nullopt)
+            << name;
+    };
+    tap("ThemesToggle");
+    tap("ThemeTile1");
+    const json::Json screen = json::Json::parse(player.ScreenJson());
+    std::map<std::string, std::string> colours;
+    for (const json::Json& element : screen["elements"]) {
+        if (element.contains("color")) {
+            colours[element["path"].get<std::string>()] = element["color"].get<std::string>();
+        }
+    }
+    EXPECT_EQ(colours["Background/Backdrop"],
+              json::FormatColor(themes[kContrast]->backgroundColor));
+    EXPECT_EQ(colours["Background"], json::FormatColor(themes[kContrast]->backgroundColor));
+    EXPECT_EQ(colours["Background/Score"], "#FFFFFFFF");
+    EXPECT_EQ(colours.count("Themes/ThemePanel/Card/Tiles/ThemeTile1"), 0u) << "draws nothing";
+    tap("ThemeClose");
+    EXPECT_NE(player.StateJson().find("\"themeId\":\"Contrast\""), std::string::npos);
 }
 
 // The open panel, its tiles included (each in its own theme's text and field colours), in
