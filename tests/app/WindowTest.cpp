@@ -17,8 +17,8 @@
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "progress/GameState.hpp"
-#include "progress/SavedGameFit.hpp"
 #include "progress/StoreKeys.hpp"
+#include "progress/SavedGameFit.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {
@@ -209,6 +209,8 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
 // The theme panel with the mouse: the palette button opens it, a tile makes its theme
 // current, the close button stores it as the game's theme.
 TEST_F(WindowTest, TheThemePanelIsPlayedWithTheMouse) {
+    // The how-to-play screen was closed on an earlier start.
+    SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);
     ChildProcess game({Program(), "--store", Store(), "--seed", "1"}, Env(), dir / "game.log");
     ASSERT_TRUE(game.Started());
     const Window window = FindWindow();
