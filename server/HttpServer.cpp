@@ -1,5 +1,7 @@
 #include "server/HttpServer.hpp"
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -171,6 +173,14 @@ void HttpServer::Route() {
 }
 
 bool HttpServer::Bind(std::string& error) {
+    // The library listens with a backlog of 5, so a burst of clients connecting at once (a
+    // load balancer's pool, many players after a match) overflows it and connections are lost.
+    // The socket is noted while it is made and listened on again with the system's backlog.
+    int socket = -1;
+    http_->set_socket_options([&socket](int fd) {
+        httplib::default_socket_options(fd);
+        socket = fd;
+    });
     if (settings_.listenPort == 0) {
         port_ = http_->bind_to_any_port(settings_.listenHost);
     } else {
@@ -182,6 +192,9 @@ bool HttpServer::Bind(std::string& error) {
         error =
             "cannot listen on " + settings_.listenHost + ":" + std::to_string(settings_.listenPort);
         return false;
+    }
+    if (socket >= 0) {
+        ::listen(socket, SOMAXCONN);
     }
     return true;
 }
