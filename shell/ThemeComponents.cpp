@@ -110,30 +110,6 @@ void RegisterPanel(ComponentRegistry& registry) {
         .As<Panel>();
 }
 
-// The shell registers these for its own panels; the theme panel needs them either way.
-void RegisterSharedIfMissing(ComponentRegistry& registry) {
-    if (registry.Find("MonetizeButton") == nullptr) {
-        registry.Register<MonetizeButton>("MonetizeButton")
-            .Field("buy", &MonetizeButton::buy)
-            .Field("watchAds", &MonetizeButton::watchAds)
-            .Field("getCoins", &MonetizeButton::getCoins)
-            .Field("loading", &MonetizeButton::loading, kOptional)
-            .Field("adsWarningPanel", &MonetizeButton::adsWarningPanel, kOptional)
-            .Field("adsWarningClose", &MonetizeButton::adsWarningClose, kOptional);
-    }
-    if (registry.Find("Panel") == nullptr) {
-        registry.Register<Panel>("Panel")
-            .Field("showToggle", &Panel::showToggle, kOptional)
-            .Field("content", &Panel::content)
-            .Setter<WeakRef<Button>>(
-                "hideButton",
-                [](Panel& panel, WeakRef<Button> button) {
-                    panel.hideButtons.push_back(std::move(button));
-                },
-                kOptional);
-    }
-}
-
 }  // namespace
 
 void ThemeComponents::Register(ComponentRegistry& registry) {
@@ -149,7 +125,6 @@ void ThemeComponents::Register(ComponentRegistry& registry) {
         });
     RegisterAppliers(registry);
     RegisterPreview(registry);
-    RegisterSharedIfMissing(registry);
     RegisterPanel(registry);
 }
 

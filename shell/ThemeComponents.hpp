@@ -18,8 +18,7 @@ class ComponentRegistry;
 //                         previewTemplate (the name of a ThemePreview template),
 //                         themePreviewParent, playButton (E), monetizeButton (C MonetizeButton:
 //                         told that this panel is its host), maxPresetsCount (8)
-// "MonetizeButton" (buy, watchAds, getCoins: C Button; loading, adsWarningPanel: E) and
-// "Panel" are registered here too unless the shell has registered them already.
+// Registered after the shell's types ("MonetizeButton", "Panel"), which the theme panel uses.
 struct ThemeComponents {
     static void Register(ComponentRegistry& registry);
 };
