@@ -1,0 +1,153 @@
+#include "platform/TreeHitTest.hpp"
+
+#include <algorithm>
+
+#include "platform/DrawList.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Graphic.hpp"
+#include "platform/Layer.hpp"
+#include "platform/ScreenBoxes.hpp"
+
+namespace sevenfold {
+
+Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
+    nodes_.clear();
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        buckets_[i].graphics.clear();
+    }
+    usedBuckets_ = 0;
+    screen_ = {{0, 0}, engine.CanvasSize()};
+    for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
+        for (const auto& root : *roots) {
+            Visit(*root, -1, Inherited{});
+        }
+    }
+
+    // From the top: the highest sort order first, equal orders the last opened first, and in
+    // each layer the last drawn graphic first.
+    order_.resize(usedBuckets_);
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        order_[i] = i;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return buckets_[a].sortOrder < buckets_[b].sortOrder;
+    });
+    for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
+        const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            if (Takes(*it, screenPoint)) {
+                return const_cast<Element*>(nodes_[static_cast<std::size_t>(*it)].element);
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::size_t TreeHitTest::OpenBucket(int sortOrder) {
+    if (usedBuckets_ == buckets_.size()) {
+        buckets_.emplace_back();
+    }
+    buckets_[usedBuckets_].sortOrder = sortOrder;
+    return usedBuckets_++;
+}
+
+void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited inherited) {
+    if (!element.IsAlive() || !element.ActiveSelf()) {
+        return;
+    }
+    const auto index = static_cast<std::int32_t>(nodes_.size());
+    Node& node = nodes_.emplace_back();
+    node.element = &element;
+    node.parent = parent;
+    node.mask = inherited.mask;
+
+    // The same decisions as DrawList::Visit, in the same order.
+    const unsigned char roles = element.RolesPresent();
+    if (roles & Component::kLayer) {
+        if (const auto* layer =
+                static_cast<const Layer*>(DrawList::EnabledWithRole(element, Component::kLayer))) {
+            inherited.hitTestable =
+                DrawList::EnabledWithRole(element, Component::kHitTester) != nullptr;
+            if (!inherited.inLayer || layer->OverrideSorting()) {
+                inherited.bucket = OpenBucket(layer->SortOrder());
+                inherited.inLayer = true;
+            }
+        }
+    }
+    if (inherited.hitTestable && inherited.inLayer && (roles & Component::kGraphic)) {
+        const auto* graphic =
+            static_cast<const Graphic*>(DrawList::EnabledWithRole(element, Component::kGraphic));
+        if (graphic && graphic->RaycastTarget()) {
+            buckets_[inherited.bucket].graphics.push_back(index);
+        }
+    }
+    if ((roles & Component::kRectMask) &&
+        DrawList::EnabledWithRole(element, Component::kRectMask) != nullptr) {
+        node.outerMask = inherited.mask;
+        node.mask = index;
+        inherited.mask = index;
+    }
+    // node may move as children are added: it is not used below.
+    for (const auto& child : element.Children()) {
+        Visit(*child, index, inherited);
+    }
+}
+
+const TreeHitTest::Node& TreeHitTest::Placed(std::int32_t index) {
+    Node& node = nodes_[static_cast<std::size_t>(index)];
+    if (!node.placed) {
+        const Affine* parentWorld = nullptr;
+        const RectArea* parentArea = &screen_;
+        const Affine identity = Affine::Identity();
+        if (node.parent >= 0) {
+            const Node& parent = Placed(node.parent);
+            parentWorld = &parent.world;
+            parentArea = &parent.area;
+        } else {
+            parentWorld = &identity;
+        }
+        const UiRect& rect = node.element->Rect();
+        node.world = *parentWorld * rect.LocalToParentIn(*parentArea);
+        const Float2 size = rect.SizeIn(*parentArea);
+        node.area = {-Float2::Scale(rect.Pivot(), size), size};
+        node.placed = true;
+    }
+    return node;
+}
+
+const RectArea& TreeHitTest::ClipOf(std::int32_t mask) {
+    Node& node = nodes_[static_cast<std::size_t>(mask)];
+    if (!node.clipped) {
+        const Node& placed = Placed(mask);
+        const RectArea bounds =
+            screen_boxes::BoundsOf(screen_boxes::CornersOf(placed.world, placed.area));
+        node.clip =
+            node.outerMask >= 0 ? screen_boxes::Overlap(ClipOf(node.outerMask), bounds) : bounds;
+        node.clipped = true;
+    }
+    return node.clip;
+}
+
+bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
+    // The clip that applies to an element is that of the nearest mask strictly above it.
+    const Node& own = nodes_[static_cast<std::size_t>(index)];
+    const std::int32_t mask = own.mask == index ? own.outerMask : own.mask;
+    const RectArea* clip = nullptr;
+    if (mask >= 0) {
+        clip = &ClipOf(mask);
+        if (!screen_boxes::Contains(*clip, screenPoint)) {
+            return false;
+        }
+    }
+    const Node& node = Placed(index);
+    if (!screen_boxes::Hits(node.world, node.area, screenPoint)) {
+        return false;
+    }
+    // A graphic wholly clipped away is not drawn, so not hit either (it can touch the clip's
+    // edge, where the point may lie).
+    return !clip ||
+           screen_boxes::Overlaps(
+               screen_boxes::BoundsOf(screen_boxes::CornersOf(node.world, node.area)), *clip);
+}
+
+}  // namespace sevenfold
