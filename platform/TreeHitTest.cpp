@@ -2,16 +2,33 @@
 
 #include <algorithm>
 
-#include "platform/DrawList.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
 #include "platform/ScreenBoxes.hpp"
 
 namespace sevenfold {
+namespace {
+
+// DrawList::EnabledWithRole, here where it can be inlined into the pass.
+inline const Component* EnabledWith(const Element& element, unsigned char role) {
+    for (const auto& c : element.Components()) {
+        if ((c->DrawRoles() & role) && c->IsAlive() && c->IsActiveAndEnabled()) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
     nodes_.clear();
+    if (++call_ == 0) {
+        // After 2^32 calls: no stamp left from an earlier one may look current.
+        placements_.assign(placements_.size(), Placement{});
+        call_ = 1;
+    }
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
     }
@@ -21,6 +38,10 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
         for (const auto& root : *roots) {
             Visit(*root, -1, Inherited{});
         }
+    }
+
+    if (placements_.size() < nodes_.size()) {
+        placements_.resize(nodes_.size());
     }
 
     // From the top: the highest sort order first, equal orders the last opened first, and in
@@ -56,18 +77,14 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
         return;
     }
     const auto index = static_cast<std::int32_t>(nodes_.size());
-    Node& node = nodes_.emplace_back();
-    node.element = &element;
-    node.parent = parent;
-    node.mask = inherited.mask;
+    nodes_.push_back({&element, parent, inherited.mask, -1});
 
     // The same decisions as DrawList::Visit, in the same order.
     const unsigned char roles = element.RolesPresent();
     if (roles & Component::kLayer) {
         if (const auto* layer =
-                static_cast<const Layer*>(DrawList::EnabledWithRole(element, Component::kLayer))) {
-            inherited.hitTestable =
-                DrawList::EnabledWithRole(element, Component::kHitTester) != nullptr;
+                static_cast<const Layer*>(EnabledWith(element, Component::kLayer))) {
+            inherited.hitTestable = EnabledWith(element, Component::kHitTester) != nullptr;
             if (!inherited.inLayer || layer->OverrideSorting()) {
                 inherited.bucket = OpenBucket(layer->SortOrder());
                 inherited.inLayer = true;
@@ -76,56 +93,54 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
     }
     if (inherited.hitTestable && inherited.inLayer && (roles & Component::kGraphic)) {
         const auto* graphic =
-            static_cast<const Graphic*>(DrawList::EnabledWithRole(element, Component::kGraphic));
+            static_cast<const Graphic*>(EnabledWith(element, Component::kGraphic));
         if (graphic && graphic->RaycastTarget()) {
             buckets_[inherited.bucket].graphics.push_back(index);
         }
     }
-    if ((roles & Component::kRectMask) &&
-        DrawList::EnabledWithRole(element, Component::kRectMask) != nullptr) {
+    if ((roles & Component::kRectMask) && EnabledWith(element, Component::kRectMask) != nullptr) {
+        Node& node = nodes_.back();
         node.outerMask = inherited.mask;
         node.mask = index;
         inherited.mask = index;
     }
-    // node may move as children are added: it is not used below.
     for (const auto& child : element.Children()) {
         Visit(*child, index, inherited);
     }
 }
 
-const TreeHitTest::Node& TreeHitTest::Placed(std::int32_t index) {
-    Node& node = nodes_[static_cast<std::size_t>(index)];
-    if (!node.placed) {
-        const Affine* parentWorld = nullptr;
-        const RectArea* parentArea = &screen_;
+const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
+    Placement& placement = placements_[static_cast<std::size_t>(index)];
+    if (placement.placedIn != call_) {
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
         const Affine identity = Affine::Identity();
+        const Affine* parentWorld = &identity;
+        const RectArea* parentArea = &screen_;
         if (node.parent >= 0) {
-            const Node& parent = Placed(node.parent);
+            const Placement& parent = Placed(node.parent);
             parentWorld = &parent.world;
             parentArea = &parent.area;
-        } else {
-            parentWorld = &identity;
         }
         const UiRect& rect = node.element->Rect();
-        node.world = *parentWorld * rect.LocalToParentIn(*parentArea);
+        placement.world = *parentWorld * rect.LocalToParentIn(*parentArea);
         const Float2 size = rect.SizeIn(*parentArea);
-        node.area = {-Float2::Scale(rect.Pivot(), size), size};
-        node.placed = true;
+        placement.area = {-Float2::Scale(rect.Pivot(), size), size};
+        placement.placedIn = call_;
     }
-    return node;
+    return placement;
 }
 
 const RectArea& TreeHitTest::ClipOf(std::int32_t mask) {
-    Node& node = nodes_[static_cast<std::size_t>(mask)];
-    if (!node.clipped) {
-        const Node& placed = Placed(mask);
+    Placement& placement = placements_[static_cast<std::size_t>(mask)];
+    if (placement.clippedIn != call_) {
+        Placed(mask);
         const RectArea bounds =
-            screen_boxes::BoundsOf(screen_boxes::CornersOf(placed.world, placed.area));
-        node.clip =
-            node.outerMask >= 0 ? screen_boxes::Overlap(ClipOf(node.outerMask), bounds) : bounds;
-        node.clipped = true;
+            screen_boxes::BoundsOf(screen_boxes::CornersOf(placement.world, placement.area));
+        const std::int32_t outer = nodes_[static_cast<std::size_t>(mask)].outerMask;
+        placement.clip = outer >= 0 ? screen_boxes::Overlap(ClipOf(outer), bounds) : bounds;
+        placement.clippedIn = call_;
     }
-    return node.clip;
+    return placement.clip;
 }
 
 bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
@@ -139,7 +154,7 @@ bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
             return false;
         }
     }
-    const Node& node = Placed(index);
+    const Placement& node = Placed(index);
     if (!screen_boxes::Hits(node.world, node.area, screenPoint)) {
         return false;
     }

@@ -32,7 +32,7 @@ public:
     Element* Find(const Engine& engine, Float2 screenPoint);
 
 private:
-    // An element visited by the pass; its placement is worked out on demand.
+    // An element visited by the pass.
     struct Node {
         const Element* element = nullptr;
         std::int32_t parent = -1;
@@ -40,8 +40,12 @@ private:
         std::int32_t mask = -1;
         // Set when the element carries an enabled RectMask: the mask above its own.
         std::int32_t outerMask = -1;
-        bool placed = false;
-        bool clipped = false;
+    };
+    // A node's placement, worked out on demand; valid while its stamps equal the call's (the
+    // storage is kept, never cleared, so a call pays only for what it places).
+    struct Placement {
+        std::uint32_t placedIn = 0;
+        std::uint32_t clippedIn = 0;
         Affine world;
         RectArea area;
         // For a mask: the screen box it clips to (overlapping the outer ones).
@@ -63,11 +67,13 @@ private:
 
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
-    const Node& Placed(std::int32_t index);
+    const Placement& Placed(std::int32_t index);
     const RectArea& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
 
     std::vector<Node> nodes_;
+    std::vector<Placement> placements_;
+    std::uint32_t call_ = 0;
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<std::size_t> order_;
