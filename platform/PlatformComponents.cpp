@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
+#include "platform/ModalPanel.hpp"
 #include "platform/Text.hpp"
 #include "platform/Toggle.hpp"
 
@@ -56,6 +57,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Property("placeholder", &InputField::SetPlaceholder, kOptional);
 
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
+    registry.Register<ModalPanel>("ModalPanel").Field("closable", &ModalPanel::closable, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
 }
 

@@ -14,7 +14,8 @@ class ComponentRegistry;
 //            "Toggle": isOn, interactable, mark (element shown while on)
 //            "InputField": text, characterLimit (characters), interactable, textLabel (an
 //                     element with a Text), placeholder (element)
-//   behaviour "Camera": clearColor; "AlphaGroup": alpha
+//   behaviour "Camera": clearColor; "AlphaGroup": alpha; "ModalPanel": closable (Escape
+//            closes it; true)
 // A new widget of the engine is added here with one Register call.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Float2.hpp"
 #include "platform/Int2.hpp"
+#include "platform/LocalAdProvider.hpp"
 
 namespace sevenfold {
 
@@ -21,6 +24,17 @@ struct ScriptCommand {
         State,
         // Force the device's network state: reachable when `networkUp`, else unreachable.
         Net,
+        // A press and release at the centre of the element named `name` (a stable name or a
+        // path of names, NamedElements).
+        Tap,
+        // A press and release at the centre of board cell `cell` of the current game.
+        TapCell,
+        // Replace the text of the text input named `name` with `text`.
+        Type,
+        // What the local advertising package does from now on.
+        Ads,
+        // Print every shown element as one line of JSON.
+        Screen,
     };
 
     Kind kind = Kind::State;
@@ -31,6 +45,9 @@ struct ScriptCommand {
     float seconds = 0;
     Float2 point = {};
     bool networkUp = false;
+    std::string name = {};
+    std::string text = {};
+    AdMode adMode = AdMode::Ready;
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

@@ -1,9 +1,20 @@
 #include "shell/ScriptPlayer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/Button.hpp"
+#include "platform/DrawList.hpp"
+#include "platform/InputField.hpp"
 #include "platform/Json.hpp"
+#include "platform/LocalAdProvider.hpp"
+#include "platform/NamedElements.hpp"
+#include "platform/Services.hpp"
+#include "platform/Text.hpp"
 #include "platform/Time.hpp"
+#include "platform/Toggle.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/StoreKeys.hpp"
 #include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
 
@@ -20,6 +31,56 @@ constexpr float kLiftSeconds = 0.2f;
 Float2 CentreOf(const Element& element) {
     const auto corners = element.Rect().WorldCorners();
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+bool IsWithin(const Element* element, const Element& ancestor) {
+    for (; element != nullptr; element = element->Parent()) {
+        if (element == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListShown(const Element& element, json::Json& list) {
+    if (!element.ActiveInHierarchy()) {
+        return;
+    }
+    if (!element.Name().empty()) {
+        const auto corners = element.Rect().WorldCorners();
+        float minX = corners[0].x;
+        float minY = corners[0].y;
+        float maxX = corners[0].x;
+        float maxY = corners[0].y;
+        for (const Float3& corner : corners) {
+            minX = std::min(minX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxX = std::max(maxX, corner.x);
+            maxY = std::max(maxY, corner.y);
+        }
+        json::Json entry;
+        entry["path"] = NamedElements::PathOf(element);
+        entry["name"] = element.Name();
+        entry["rect"] = {minX, minY, maxX - minX, maxY - minY};
+        if (const Text* text = element.GetComponent<Text>()) {
+            entry["text"] = text->Value();
+        }
+        if (const InputField* input = element.GetComponent<InputField>()) {
+            entry["text"] = input->Value();
+            entry["interactable"] = input->Interactable();
+        }
+        if (const Button* button = element.GetComponent<Button>()) {
+            entry["interactable"] = button->Interactable();
+        }
+        if (const Toggle* toggle = element.GetComponent<Toggle>()) {
+            entry["interactable"] = toggle->Interactable();
+            entry["on"] = toggle->IsOn();
+        }
+        list.push_back(std::move(entry));
+    }
+    for (const auto& child : element.Children()) {
+        ListShown(*child, list);
+    }
 }
 
 std::string Describe(Float2 point) {
@@ -71,8 +132,98 @@ std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::
             network_->Force(command.networkUp ? Reachability::ViaLocalAreaNetwork
                                               : Reachability::NotReachable);
             return std::nullopt;
+        case Kind::Tap:
+            return TapNamed(command.name);
+        case Kind::TapCell:
+            return TapCell(command.cell);
+        case Kind::Type:
+            return Type(command.name, command.text);
+        case Kind::Ads:
+            if (ads_ == nullptr) {
+                return "the advertisements cannot be set here";
+            }
+            ads_->SetMode(command.adMode);
+            return std::nullopt;
+        case Kind::Screen:
+            output += ScreenJson();
+            output += '\n';
+            return std::nullopt;
     }
     return "unknown command";
+}
+
+std::optional<std::string> ScriptPlayer::Tappable(const std::string& name,
+                                                  Element*& element) const {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    element = found.element;
+    if (!element->ActiveInHierarchy()) {
+        return "\"" + name + "\" is hidden";
+    }
+    const Float2 centre = CentreOf(*element);
+    const Element* hit = runner_.GetEngine().BuildDrawList().HitTest(centre);
+    if (hit == nullptr) {
+        return "\"" + name + "\" takes no taps at its centre " + Describe(centre);
+    }
+    if (!IsWithin(hit, *element)) {
+        return "\"" + name + "\" is covered by \"" + NamedElements::PathOf(*hit) + "\" at " +
+               Describe(centre);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::TapNamed(const std::string& name) {
+    Element* element = nullptr;
+    if (auto problem = Tappable(name, element)) {
+        return problem;
+    }
+    runner_.Tap(CentreOf(*element));
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::TapCell(Int2 cell) {
+    GameSelector* selector = Selector();
+    if (selector == nullptr || selector->CurrentGame() == nullptr) {
+        return "no game on screen";
+    }
+    const Int2 size = selector->CurrentGame()->bricksCount;
+    if (cell.x >= size.x || cell.y >= size.y) {
+        return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
+               ") is not a cell of the " + std::to_string(size.x) + " × " + std::to_string(size.y) +
+               " board";
+    }
+    runner_.Tap(CellCentre(cell));
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::Type(const std::string& name, const std::string& text) {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    InputField* input = found.element->GetComponent<InputField>();
+    if (input == nullptr) {
+        return "\"" + name + "\" is not a text input";
+    }
+    if (!found.element->ActiveInHierarchy() || !input->Interactable()) {
+        return "\"" + name + "\" is hidden or takes no input";
+    }
+    // As a player would: focus the field, replace its text, and leave it.
+    input->Focus();
+    input->SetText(text);
+    input->EndEdit();
+    runner_.Frame();
+    return std::nullopt;
+}
+
+std::string ScriptPlayer::ScreenJson() const {
+    json::Json list = json::Json::array();
+    runner_.GetEngine().ForEachRoot([&list](const Element& root) { ListShown(root, list); });
+    json::Json screen;
+    screen["elements"] = std::move(list);
+    return json::Write(screen);
 }
 
 std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {
@@ -208,6 +359,15 @@ std::string ScriptPlayer::StateJson() const {
     line["topScore"] = state ? state->TopScore() : 0;
     line["coins"] = UserProgress::Current().Coins();
     line["isGameOver"] = state ? state->IsGameOver() : false;
+    line["timeScale"] = Time::TimeScale();
+    json::Json boosters = json::Json::object();
+    const BoostersController& stock = BoostersController::Instance();
+    for (const auto& preset : selector.CurrentPreset().boosters) {
+        boosters[stock.ItemName(*preset)] = stock.GetBoosterPurchaseCount(*preset);
+    }
+    line["boosters"] = std::move(boosters);
+    line["purchased"] = UserProgress::Current().PurchasedItems();
+    line["lastChanceUsed"] = Services::Store().GetInt(StoreKeys::LastChanceActive, 0) == 1;
     return json::Write(line);
 }
 

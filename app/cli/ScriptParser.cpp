@@ -122,7 +122,21 @@ LineOutcome ParsePointer(const std::vector<std::string_view>& words, ScriptComma
     return {ScriptCommand{.kind = kind, .point = {*x, *y}}, {}};
 }
 
-LineOutcome ParseLine(const std::vector<std::string_view>& words) {
+// The rest of the line after the word `after` (a view into it), without the blanks that
+// separate them: the text of `type`, which may hold spaces.
+std::string_view TextAfter(std::string_view line, std::string_view after) {
+    std::size_t start = static_cast<std::size_t>(after.data() + after.size() - line.data());
+    while (start < line.size() && IsBlank(line[start])) {
+        ++start;
+    }
+    std::size_t end = line.size();
+    while (end > start && IsBlank(line[end - 1])) {
+        --end;
+    }
+    return line.substr(start, end - start);
+}
+
+LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>& words) {
     const std::string_view name = words[0];
     if (name == "drop") {
         return ParseDrop(words);
@@ -151,7 +165,48 @@ LineOutcome ParseLine(const std::vector<std::string_view>& words) {
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Net, .networkUp = words[1] == "up"}, {}};
     }
-    return Fail("unknown command (expected drop, wait, press, drag, release, state or net)");
+    if (name == "tap") {
+        if (words.size() != 2) {
+            return Fail("tap needs NAME (an element's name, or a path A/B of names)");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Tap, .name = std::string(words[1])}, {}};
+    }
+    if (name == "tap-cell") {
+        if (words.size() != 3) {
+            return Fail("tap-cell needs X Y");
+        }
+        const auto x = ToInt(words[1]);
+        const auto y = ToInt(words[2]);
+        if (!x || !y || *x < 0 || *y < 0 || *x >= kScriptMaxCell || *y >= kScriptMaxCell) {
+            return Fail("tap-cell: X and Y must be whole numbers from 0 to 999 (a board cell)");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::TapCell, .cell = {*x, *y}}, {}};
+    }
+    if (name == "type") {
+        if (words.size() < 2) {
+            return Fail("type needs NAME TEXT");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Type,
+                              .name = std::string(words[1]),
+                              .text = std::string(TextAfter(line, words[1]))},
+                {}};
+    }
+    if (name == "ads") {
+        const auto mode = words.size() == 2 ? LocalAdProvider::ParseMode(words[1]) : std::nullopt;
+        if (!mode) {
+            return Fail("ads needs ready, none or fail");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Ads, .adMode = *mode}, {}};
+    }
+    if (name == "screen") {
+        if (words.size() != 1) {
+            return Fail("screen takes no arguments");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Screen}, {}};
+    }
+    return Fail(
+        "unknown command (expected drop, wait, press, drag, release, state, net, tap, tap-cell, "
+        "type, ads or screen)");
 }
 
 }  // namespace
@@ -181,7 +236,7 @@ ParsedScript ParseScript(std::string_view text) {
         if (words.empty()) {
             continue;
         }
-        LineOutcome outcome = ParseLine(words);
+        LineOutcome outcome = ParseLine(line.substr(0, line.find('#')), words);
         if (!outcome.command) {
             script.error = ScriptError{lineNumber, Printable(line), std::move(outcome.reason)};
             return script;

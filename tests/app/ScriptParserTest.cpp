@@ -22,7 +22,13 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "release 540 1200\n"
         "state\n"
         "net down\n"
-        "net up";
+        "net up\n"
+        "tap BoostersPanel/Buy\n"
+        "tap-cell 4 0\n"
+        "type NameInput  Ann  Lee   # spaces inside are kept\n"
+        "type NameInput\n"
+        "ads fail\n"
+        "screen";
     const ParsedScript script = ParseScript(text);
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
@@ -35,6 +41,12 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         {.kind = Kind::State, .line = 9},
         {.kind = Kind::Net, .line = 10, .networkUp = false},
         {.kind = Kind::Net, .line = 11, .networkUp = true},
+        {.kind = Kind::Tap, .line = 12, .name = "BoostersPanel/Buy"},
+        {.kind = Kind::TapCell, .line = 13, .cell = {4, 0}},
+        {.kind = Kind::Type, .line = 14, .name = "NameInput", .text = "Ann  Lee"},
+        {.kind = Kind::Type, .line = 15, .name = "NameInput", .text = ""},
+        {.kind = Kind::Ads, .line = 16, .adMode = AdMode::Fail},
+        {.kind = Kind::Screen, .line = 17},
     };
     EXPECT_EQ(script.commands, expected);
 }
@@ -78,6 +90,15 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
         {"net", "net needs up or down"},
         {"net off", "net needs up or down"},
         {"net up now", "net needs up or down"},
+        {"tap", "tap needs NAME"},
+        {"tap Buy Now", "tap needs NAME"},
+        {"tap-cell 1", "tap-cell needs X Y"},
+        {"tap-cell -1 0", "from 0 to 999"},
+        {"tap-cell 0 1000", "from 0 to 999"},
+        {"type", "type needs NAME TEXT"},
+        {"ads", "ads needs ready, none or fail"},
+        {"ads READY", "ads needs ready, none or fail"},
+        {"screen all", "takes no arguments"},
     };
     for (const Case& c : cases) {
         const std::string text = "drop 0 0\n# comment\n" + std::string(c.line) + "\nstate\n";
