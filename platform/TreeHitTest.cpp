@@ -1,6 +1,5 @@
 #include "platform/TreeHitTest.hpp"
 
-#include <algorithm>
 
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
@@ -44,15 +43,17 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
         placements_.resize(nodes_.size());
     }
 
-    // From the top: the highest sort order first, equal orders the last opened first, and in
-    // each layer the last drawn graphic first.
+    // Layers are few: a stable insertion sort, which needs no buffer (stable_sort allocates).
     order_.resize(usedBuckets_);
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
-        order_[i] = i;
+        std::size_t j = i;
+        for (; j > 0 && buckets_[order_[j - 1]].sortOrder > buckets_[i].sortOrder; --j) {
+            order_[j] = order_[j - 1];
+        }
+        order_[j] = i;
     }
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return buckets_[a].sortOrder < buckets_[b].sortOrder;
-    });
+    // From the top: the highest sort order first, equal orders the last opened first, and in
+    // each layer the last drawn graphic first.
     for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
         const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
