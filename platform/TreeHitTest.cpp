@@ -1,6 +1,5 @@
 #include "platform/TreeHitTest.hpp"
 
-
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
