@@ -8,9 +8,15 @@
 #include "platform/Layer.hpp"
 #include "platform/PointerHitTester.hpp"
 #include "platform/RectMask.hpp"
+#include "platform/ScreenBoxes.hpp"
 
 namespace sevenfold {
 namespace {
+
+using screen_boxes::BoundsOf;
+using screen_boxes::CornersOf;
+using screen_boxes::Overlap;
+using screen_boxes::Overlaps;
 
 template <typename T>
 const T* Enabled(const Element& element) {
@@ -28,35 +34,6 @@ const T* Enabled(const Element& element) {
         role = Component::kHitTester;
     }
     return static_cast<const T*>(DrawList::EnabledWithRole(element, role));
-}
-
-// The screen-aligned box around four screen points.
-RectArea BoundsOf(const std::array<Float3, 4>& corners) {
-    Float2 lo = corners[0].XY();
-    Float2 hi = lo;
-    for (const Float3& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo, hi - lo};
-}
-
-// The overlap of two boxes; an empty overlap has a zero size.
-RectArea Overlap(const RectArea& a, const RectArea& b) {
-    const Float2 lo{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
-    const Float2 hi{std::min(a.Max().x, b.Max().x), std::min(a.Max().y, b.Max().y)};
-    return {lo, {std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)}};
-}
-
-bool Overlaps(const RectArea& a, const RectArea& b) {
-    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
-}
-
-std::array<Float3, 4> CornersOf(const Affine& world, const RectArea& area) {
-    const Float2 lo = area.min;
-    const Float2 hi = area.Max();
-    return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
-            world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
 }
 
 }  // namespace
@@ -169,17 +146,10 @@ Element* DrawList::HitTest(Float2 screenPoint) const {
             continue;
         }
         const RectArea* clip = ClipOf(*it);
-        if (clip && (screenPoint.x < clip->min.x || screenPoint.x > clip->Max().x ||
-                     screenPoint.y < clip->min.y || screenPoint.y > clip->Max().y)) {
+        if (clip && !screen_boxes::Contains(*clip, screenPoint)) {
             continue;
         }
-        auto local = it->world.UnprojectOntoPlane(screenPoint);
-        if (!local) {
-            continue;
-        }
-        const Float2 lo = it->area.min;
-        const Float2 hi = it->area.Max();
-        if (local->x >= lo.x && local->x <= hi.x && local->y >= lo.y && local->y <= hi.y) {
+        if (screen_boxes::Hits(it->world, it->area, screenPoint)) {
             return const_cast<Element*>(it->element);
         }
     }

@@ -321,8 +321,9 @@ void Engine::RunLateUpdates() {
     // Few components take this phase (layout groups, scroll views): their order is worked out
     // each frame, children before their parents, so that a group places already placed rows.
     std::erase_if(lateList_, [](const Component* c) { return !c->IsAlive(); });
-    std::stable_sort(lateList_.begin(), lateList_.end(),
-                     [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+    std::stable_sort(
+        lateList_.begin(), lateList_.end(),
+        [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
     for (auto it = lateList_.rbegin(); it != lateList_.rend(); ++it) {
         Component* component = *it;
         if (component->IsAlive() && component->enabledActive_) {
@@ -413,7 +414,7 @@ bool Engine::IsCoveredByModal(const Element& element) const {
 }
 
 Element* Engine::HitTestForInput(Float2 screenPoint) const {
-    Element* hit = BuildDrawList().HitTest(screenPoint);
+    Element* hit = HitTest(screenPoint);
     if (hit && IsCoveredByModal(*hit)) {
         return nullptr;
     }

@@ -17,6 +17,7 @@
 #include "platform/PointerRouter.hpp"
 #include "platform/RoutineScheduler.hpp"
 #include "platform/Screen.hpp"
+#include "platform/TreeHitTest.hpp"
 #include "platform/WeakRef.hpp"
 
 namespace sevenfold {
@@ -106,8 +107,11 @@ public:
     // (nullptr for none); text inputs use it to lose focus.
     Event<Element*>& PointerPressed() { return pointerPressed_; }
     bool IsPointerPressed(int pointerId) const { return pointer_.IsPressed(pointerId); }
-    // What pointer input hits at the screen point: the draw list's hit, or nothing when it
-    // lies outside the topmost open modal panel.
+    // The topmost hit-testable element at the screen point: what DrawList::HitTest would
+    // answer on a list built now, found from the tree without building one (TreeHitTest).
+    Element* HitTest(Float2 screenPoint) const { return hitTest_.Find(*this, screenPoint); }
+    // What pointer input hits at the screen point: HitTest's answer, or nothing when it lies
+    // outside the topmost open modal panel.
     Element* HitTestForInput(Float2 screenPoint) const;
 
     // Modal panels (see ModalPanel). The topmost open panel, or nothing.
@@ -157,7 +161,7 @@ public:
     bool IsAnimating() const { return SecondsUntilWork() <= 0; }
 
     // Rebuilds and returns the engine's draw list (valid until the next call). The renderer
-    // calls it once per frame after Tick; hit testing calls it at each press and release.
+    // calls it once per frame after Tick; pointer input never needs it (HitTest).
     const DrawList& BuildDrawList() const {
         drawList_.Rebuild(*this);
         return drawList_;
@@ -259,6 +263,7 @@ private:
     bool routingInput_ = false;
     bool textEntryReleased_ = false;
     mutable DrawList drawList_;
+    mutable TreeHitTest hitTest_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };

@@ -1,6 +1,5 @@
 #include "platform/PointerRouter.hpp"
 
-#include "platform/DrawList.hpp"
 #include "platform/Engine.hpp"
 
 namespace sevenfold {
@@ -60,7 +59,7 @@ Handler* Live(const WeakRef<Component>& receiver) {
 }  // namespace
 
 Element* PointerEvent::ElementUnderPointer() const {
-    return Engine::Current().BuildDrawList().HitTest(position);
+    return Engine::Current().HitTest(position);
 }
 
 bool PointerRouter::IsPressed(int pointerId) const {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/Button.hpp"
-#include "platform/DrawList.hpp"
 #include "platform/InputField.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalAdProvider.hpp"
@@ -168,7 +167,7 @@ std::optional<std::string> ScriptPlayer::Tappable(const std::string& name,
         return "\"" + name + "\" is hidden";
     }
     const Float2 centre = CentreOf(*element);
-    const Element* hit = runner_.GetEngine().BuildDrawList().HitTest(centre);
+    const Element* hit = runner_.GetEngine().HitTest(centre);
     if (hit == nullptr) {
         return "\"" + name + "\" takes no taps at its centre " + Describe(centre);
     }

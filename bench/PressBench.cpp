@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "board/Brick.hpp"
+#include "board/NextBrickController.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Log.hpp"
+#include "platform/MemoryStore.hpp"
+#include "shell/GameBoot.hpp"
+#include "shell/GameScreen.hpp"
+#include "shell/GameSelector.hpp"
+
+namespace sevenfold {
+namespace {
+
+// The shipped game screen, built over an in-memory store with the log silenced, after its
+// first frame: a board and a piece beside it.
+class GameOnScreen {
+public:
+    GameOnScreen() : silenced_(Silence()), boot_(Options(store_)) {
+        boot_.RegisterScreens(runner_.GetEngine());
+        runner_.Load(GameScreen::kName);
+    }
+    ~GameOnScreen() { Log::SetSink({}); }
+
+    HeadlessRunner& Runner() { return runner_; }
+    Engine& GetEngine() { return runner_.GetEngine(); }
+    // The centre of the piece's first brick: where a player presses to turn or drag it.
+    Float2 PieceCentre() {
+        const auto* selector = runner_.GetEngine().FindComponent<GameSelector>();
+        const auto corners =
+            selector->CurrentPiece()->bricks.front()->GetElement().Rect().WorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+
+private:
+    static bool Silence() {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        return true;
+    }
+    static BootOptions Options(MemoryStore& store) {
+        return {.devices = {.store = &store},
+                .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"};
+    }
+
+    MemoryStore store_;
+    bool silenced_;
+    GameBoot boot_;
+    HeadlessRunner runner_;
+};
+
+// What a press on the piece lands on, as pointer input finds it now: from the tree.
+void BM_GamePressHitTest(benchmark::State& state) {
+    GameOnScreen game;
+    const Float2 point = game.PieceCentre();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.GetEngine().HitTestForInput(point));
+    }
+    state.counters["elements"] = static_cast<double>(game.GetEngine().ElementCount());
+}
+BENCHMARK(BM_GamePressHitTest)->Unit(benchmark::kNanosecond);
+
+// The same answer found as pointer input used to find it: the whole draw list built, then
+// searched from the top. Side by side with the one above.
+void BM_GamePressHitTestThroughDrawList(benchmark::State& state) {
+    GameOnScreen game;
+    Engine& engine = game.GetEngine();
+    const Float2 point = game.PieceCentre();
+    for (auto _ : state) {
+        Element* hit = engine.BuildDrawList().HitTest(point);
+        benchmark::DoNotOptimize(hit && engine.IsCoveredByModal(*hit) ? nullptr : hit);
+    }
+}
+BENCHMARK(BM_GamePressHitTestThroughDrawList)->Unit(benchmark::kNanosecond);
+
+// A tap on the piece, whole: the press frame and the release frame (routing, the click, the
+// quarter turn it starts). The turn is played out untimed between taps.
+void BM_GameTapOnThePiece(benchmark::State& state) {
+    GameOnScreen game;
+    HeadlessRunner& runner = game.Runner();
+    Float2 point = game.PieceCentre();
+    for (auto _ : state) {
+        runner.Tap(point);
+        state.PauseTiming();
+        runner.Advance(0.5f);
+        point = game.PieceCentre();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameTapOnThePiece)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sevenfold

@@ -1,0 +1,168 @@
+#include "platform/TreeHitTest.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Graphic.hpp"
+#include "platform/Layer.hpp"
+#include "platform/ScreenBoxes.hpp"
+
+namespace sevenfold {
+namespace {
+
+// DrawList::EnabledWithRole, here where it can be inlined into the pass.
+inline const Component* EnabledWith(const Element& element, unsigned char role) {
+    for (const auto& c : element.Components()) {
+        if ((c->DrawRoles() & role) && c->IsAlive() && c->IsActiveAndEnabled()) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
+    nodes_.clear();
+    if (++call_ == 0) {
+        // After 2^32 calls: no stamp left from an earlier one may look current.
+        placements_.assign(placements_.size(), Placement{});
+        call_ = 1;
+    }
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        buckets_[i].graphics.clear();
+    }
+    usedBuckets_ = 0;
+    screen_ = {{0, 0}, engine.CanvasSize()};
+    for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
+        for (const auto& root : *roots) {
+            Visit(*root, -1, Inherited{});
+        }
+    }
+
+    if (placements_.size() < nodes_.size()) {
+        placements_.resize(nodes_.size());
+    }
+
+    // Layers are few: a stable insertion sort, which needs no buffer (stable_sort allocates).
+    order_.resize(usedBuckets_);
+    for (std::size_t i = 0; i < usedBuckets_; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && buckets_[order_[j - 1]].sortOrder > buckets_[i].sortOrder; --j) {
+            order_[j] = order_[j - 1];
+        }
+        order_[j] = i;
+    }
+    // From the top: the highest sort order first, equal orders the last opened first, and in
+    // each layer the last drawn graphic first.
+    for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
+        const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            if (Takes(*it, screenPoint)) {
+                return const_cast<Element*>(nodes_[static_cast<std::size_t>(*it)].element);
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::size_t TreeHitTest::OpenBucket(int sortOrder) {
+    if (usedBuckets_ == buckets_.size()) {
+        buckets_.emplace_back();
+    }
+    buckets_[usedBuckets_].sortOrder = sortOrder;
+    return usedBuckets_++;
+}
+
+void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited inherited) {
+    if (!element.IsAlive() || !element.ActiveSelf()) {
+        return;
+    }
+    const auto index = static_cast<std::int32_t>(nodes_.size());
+    nodes_.push_back({&element, parent, inherited.mask, -1});
+
+    // The same decisions as DrawList::Visit, in the same order.
+    const unsigned char roles = element.RolesPresent();
+    if (roles & Component::kLayer) {
+        if (const auto* layer =
+                static_cast<const Layer*>(EnabledWith(element, Component::kLayer))) {
+            inherited.hitTestable = EnabledWith(element, Component::kHitTester) != nullptr;
+            if (!inherited.inLayer || layer->OverrideSorting()) {
+                inherited.bucket = OpenBucket(layer->SortOrder());
+                inherited.inLayer = true;
+            }
+        }
+    }
+    if (inherited.hitTestable && inherited.inLayer && (roles & Component::kGraphic)) {
+        const auto* graphic =
+            static_cast<const Graphic*>(EnabledWith(element, Component::kGraphic));
+        if (graphic && graphic->RaycastTarget()) {
+            buckets_[inherited.bucket].graphics.push_back(index);
+        }
+    }
+    if ((roles & Component::kRectMask) && EnabledWith(element, Component::kRectMask) != nullptr) {
+        Node& node = nodes_.back();
+        node.outerMask = inherited.mask;
+        node.mask = index;
+        inherited.mask = index;
+    }
+    for (const auto& child : element.Children()) {
+        Visit(*child, index, inherited);
+    }
+}
+
+const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
+    Placement& placement = placements_[static_cast<std::size_t>(index)];
+    if (placement.placedIn != call_) {
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
+        const Affine identity = Affine::Identity();
+        const Affine* parentWorld = &identity;
+        const RectArea* parentArea = &screen_;
+        if (node.parent >= 0) {
+            const Placement& parent = Placed(node.parent);
+            parentWorld = &parent.world;
+            parentArea = &parent.area;
+        }
+        const UiRect& rect = node.element->Rect();
+        placement.world = *parentWorld * rect.LocalToParentIn(*parentArea);
+        const Float2 size = rect.SizeIn(*parentArea);
+        placement.area = {-Float2::Scale(rect.Pivot(), size), size};
+        placement.placedIn = call_;
+    }
+    return placement;
+}
+
+const RectArea& TreeHitTest::ClipOf(std::int32_t mask) {
+    Placement& placement = placements_[static_cast<std::size_t>(mask)];
+    if (placement.clippedIn != call_) {
+        Placed(mask);
+        const RectArea bounds =
+            screen_boxes::BoundsOf(screen_boxes::CornersOf(placement.world, placement.area));
+        const std::int32_t outer = nodes_[static_cast<std::size_t>(mask)].outerMask;
+        placement.clip = outer >= 0 ? screen_boxes::Overlap(ClipOf(outer), bounds) : bounds;
+        placement.clippedIn = call_;
+    }
+    return placement.clip;
+}
+
+bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
+    // The clip that applies to an element is that of the nearest mask strictly above it.
+    const Node& own = nodes_[static_cast<std::size_t>(index)];
+    const std::int32_t mask = own.mask == index ? own.outerMask : own.mask;
+    const RectArea* clip = nullptr;
+    if (mask >= 0) {
+        clip = &ClipOf(mask);
+        if (!screen_boxes::Contains(*clip, screenPoint)) {
+            return false;
+        }
+    }
+    const Placement& node = Placed(index);
+    if (!screen_boxes::Hits(node.world, node.area, screenPoint)) {
+        return false;
+    }
+    // A graphic wholly clipped away is not drawn, so not hit either (it can touch the clip's
+    // edge, where the point may lie).
+    return !clip ||
+           screen_boxes::Overlaps(
+               screen_boxes::BoundsOf(screen_boxes::CornersOf(node.world, node.area)), *clip);
+}
+
+}  // namespace sevenfold

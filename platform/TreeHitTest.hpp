@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Affine.hpp"
+#include "platform/Float2.hpp"
+#include "platform/UiRect.hpp"
+
+namespace sevenfold {
+
+class Element;
+class Engine;
+
+// Pointer hit testing straight from the screen tree, with no draw list: the same answer as
+// DrawList::HitTest on a list rebuilt now, at a fraction of the cost (no colours, corners or
+// items are made, and only the rectangles of the graphics that could be on top are placed).
+//
+// The rules are the draw list's: layers by sort order (equal orders in tree order, nested
+// layers with override sorting apart), inside a layer the tree in sibling order, the last drawn
+// hit-testable graphic (a raycast target in a layer with a PointerHitTester) whose rectangle
+// holds the point (through rotation and scale) wins; inactive elements and disabled components
+// count for nothing, and a graphic below a RectMask is hit only inside the clip and only when
+// drawn at all (not wholly clipped away).
+//
+// One pass over the tree notes the layers and the hit-testable graphics in drawing order; the
+// graphics are then tried from the top, each element's placement worked out once and only when
+// a graphic at or below it is tried. The storage is kept between calls. Main thread, any phase.
+class TreeHitTest {
+public:
+    // The topmost hit-testable element at the screen point, or nothing.
+    Element* Find(const Engine& engine, Float2 screenPoint);
+
+private:
+    // An element visited by the pass.
+    struct Node {
+        const Element* element = nullptr;
+        std::int32_t parent = -1;
+        // The nearest RectMask at or above the element (a node index), or -1.
+        std::int32_t mask = -1;
+        // Set when the element carries an enabled RectMask: the mask above its own.
+        std::int32_t outerMask = -1;
+    };
+    // A node's placement, worked out on demand; valid while its stamps equal the call's (the
+    // storage is kept, never cleared, so a call pays only for what it places).
+    struct Placement {
+        std::uint32_t placedIn = 0;
+        std::uint32_t clippedIn = 0;
+        Affine world;
+        RectArea area;
+        // For a mask: the screen box it clips to (overlapping the outer ones).
+        RectArea clip;
+    };
+
+    struct Bucket {
+        int sortOrder = 0;
+        // Node indexes of the hit-testable graphics, in drawing order.
+        std::vector<std::int32_t> graphics;
+    };
+
+    struct Inherited {
+        std::size_t bucket = 0;
+        bool inLayer = false;
+        bool hitTestable = false;
+        std::int32_t mask = -1;
+    };
+
+    void Visit(const Element& element, std::int32_t parent, Inherited inherited);
+    std::size_t OpenBucket(int sortOrder);
+    const Placement& Placed(std::int32_t index);
+    const RectArea& ClipOf(std::int32_t mask);
+    bool Takes(std::int32_t index, Float2 screenPoint);
+
+    std::vector<Node> nodes_;
+    std::vector<Placement> placements_;
+    std::uint32_t call_ = 0;
+    std::vector<Bucket> buckets_;
+    std::size_t usedBuckets_ = 0;
+    std::vector<std::size_t> order_;
+    RectArea screen_;
+};
+
+}  // namespace sevenfold

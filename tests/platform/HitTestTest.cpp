@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/ScreenKit.hpp"
+#include "platform/AlphaGroup.hpp"
+#include "platform/DrawList.hpp"
+#include "platform/HeadlessRunner.hpp"
+#include "platform/Layer.hpp"
+#include "platform/ModalPanel.hpp"
+#include "platform/PointerHitTester.hpp"
+#include "platform/RectMask.hpp"
+#include "platform/WeakRef.hpp"
+
+namespace sevenfold {
+namespace {
+
+// Random screens of everything that decides a hit: canvases and nested layers (with and
+// without override sorting, hit-testers, equal sort orders), masks inside masks, full-screen
+// blockers, graphics that let the pointer through, hidden elements, disabled components, kept
+// roots, modal panels, stretched anchors, pivots, rotations about every axis (edge-on
+// included), mirrored and zero scales.
+class RandomScreen {
+public:
+    explicit RandomScreen(unsigned seed) : random_(seed) {
+        Engine& engine = runner_.GetEngine();
+        const int roots = Pick(1, 4);
+        for (int i = 0; i < roots; ++i) {
+            Element& root = Chance(0.7) ? engine.ActiveScreen().CreateCanvas("Canvas", Pick(-1, 2))
+                                        : engine.ActiveScreen().CreateRoot("Root");
+            if (!root.GetComponent<Layer>() && Chance(0.5)) {
+                root.AddComponent<Layer>().SetSortOrder(Pick(-1, 2));
+            }
+            Fill(root, 0);
+            if (Chance(0.15)) {
+                engine.KeepAcrossLoads(root);
+            }
+        }
+    }
+
+    Engine& GetEngine() { return runner_.GetEngine(); }
+
+    // Points anywhere (a little beyond the screen too), and on the corners, edges and centres
+    // of what is drawn and of the clips, where rounding and closed edges decide.
+    std::vector<Float2> Points() {
+        std::vector<Float2> points;
+        std::uniform_real_distribution<float> x(-50, 1130);
+        std::uniform_real_distribution<float> y(-50, 1970);
+        for (int i = 0; i < 300; ++i) {
+            points.push_back({x(random_), y(random_)});
+        }
+        const DrawList& list = GetEngine().BuildDrawList();
+        for (const DrawItem& item : list.Items()) {
+            Float2 centre{};
+            for (const Float3& corner : item.corners) {
+                points.push_back(corner.XY());
+                centre = centre + corner.XY() * 0.25f;
+            }
+            points.push_back(centre);
+            points.push_back((item.corners[0].XY() + item.corners[1].XY()) * 0.5f);
+            if (const RectArea* clip = list.ClipOf(item)) {
+                points.push_back(clip->min);
+                points.push_back(clip->Max());
+                points.push_back({clip->Max().x, clip->min.y + clip->size.y * 0.5f});
+            }
+        }
+        return points;
+    }
+
+    // Shows, hides, reorders, re-sorts, moves, switches components and destroys a few things.
+    void Mutate() {
+        for (int i = 0; i < 6; ++i) {
+            Element* element = elements_[Index(elements_.size())].Get();
+            if (!element) {
+                continue;
+            }
+            switch (Pick(0, 8)) {
+                case 0:
+                    element->SetActive(!element->ActiveSelf());
+                    break;
+                case 1:
+                    element->SetAsFirstSibling();
+                    break;
+                case 2:
+                    element->Rect().SetAnchoredPosition(element->Rect().AnchoredPosition() +
+                                                        Float2{37, -21});
+                    break;
+                case 3:
+                    if (Layer* layer = element->GetComponent<Layer>()) {
+                        layer->SetSortOrder(Pick(-1, 2));
+                        layer->SetOverrideSorting(!layer->OverrideSorting());
+                    }
+                    break;
+                case 4:
+                    if (Graphic* graphic = element->GetComponent<Graphic>()) {
+                        graphic->SetRaycastTarget(!graphic->RaycastTarget());
+                    }
+                    break;
+                case 5:
+                    if (!element->Components().empty()) {
+                        Component& c = *element->Components()[Index(element->Components().size())];
+                        if (c.IsAlive()) {
+                            c.SetEnabled(!c.Enabled());
+                        }
+                    }
+                    break;
+                case 6:
+                    element->Rect().SetLocalEulerAngles({0, 0, 30});
+                    break;
+                case 7:
+                    if (element->Parent()) {
+                        element->Destroy();
+                    }
+                    break;
+                default:
+                    element->AddComponent<RectMask>();
+                    break;
+            }
+        }
+    }
+
+private:
+    void Fill(Element& parent, int depth) {
+        elements_.emplace_back(parent);
+        if (depth >= 4) {
+            return;
+        }
+        const int children = Pick(0, depth == 0 ? 5 : 3);
+        for (int i = 0; i < children; ++i) {
+            Element& child = parent.CreateChild("E" + std::to_string(elements_.size()));
+            Place(child.Rect());
+            Equip(child);
+            Fill(child, depth + 1);
+            if (Chance(0.1)) {
+                child.SetActive(false);
+            }
+        }
+    }
+
+    void Place(UiRect& rect) {
+        if (Chance(0.3)) {
+            rect.SetAnchors({0, 0}, {1, 1});
+            rect.SetSizeDelta({Uniform(-200, 100), Uniform(-200, 100)});
+        } else {
+            const Float2 anchor{Uniform(0, 1), Uniform(0, 1)};
+            rect.SetAnchors(anchor, anchor);
+            rect.SetSizeDelta({Uniform(0, 600), Chance(0.05) ? 0.0f : Uniform(0, 600)});
+        }
+        rect.SetAnchoredPosition({Uniform(-400, 400), Uniform(-400, 400)});
+        const float pivots[] = {0, 0.5f, 1, Uniform(0, 1)};
+        rect.SetPivot({pivots[Pick(0, 3)], pivots[Pick(0, 3)]});
+        const float turns[] = {0, 0, 0, 90, 45, Uniform(0, 360)};
+        Float3 euler{0, 0, turns[Pick(0, 5)]};
+        if (Chance(0.08)) {
+            euler.x = Chance(0.5) ? 90.0f : 60.0f;
+        }
+        if (Chance(0.05)) {
+            euler.y = 50;
+        }
+        rect.SetLocalEulerAngles(euler);
+        const float scales[] = {1, 1, 1, 0.5f, 2, -1, 0};
+        rect.SetLocalScale({scales[Pick(0, 6)], scales[Pick(0, 5)], 1});
+    }
+
+    void Equip(Element& element) {
+        if (Chance(0.1)) {
+            Layer& layer = element.AddComponent<Layer>();
+            layer.SetSortOrder(Pick(-1, 3));
+            layer.SetOverrideSorting(Chance(0.6));
+            if (Chance(0.6)) {
+                element.AddComponent<PointerHitTester>();
+            }
+        }
+        if (Chance(0.7)) {
+            Graphic& graphic = element.AddComponent<Graphic>();
+            graphic.SetRaycastTarget(Chance(0.75));
+            graphic.SetEnabled(Chance(0.9));
+        }
+        if (Chance(0.05)) {
+            // A full-screen blocker.
+            element.Rect().SetAnchors({0, 0}, {1, 1});
+            element.Rect().SetSizeDelta({2000, 4000});
+        }
+        if (Chance(0.15)) {
+            element.AddComponent<RectMask>().SetEnabled(Chance(0.85));
+        }
+        if (Chance(0.05)) {
+            element.AddComponent<AlphaGroup>();
+        }
+        if (Chance(0.04)) {
+            element.AddComponent<ModalPanel>();
+        }
+    }
+
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    std::size_t Index(std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random_);
+    }
+    float Uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random_);
+    }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+    std::mt19937 random_;
+    HeadlessRunner runner_;
+    std::vector<WeakRef<Element>> elements_;
+};
+
+std::string Describe(const Element* element) {
+    return element ? element->Path() : "nothing";
+}
+
+TEST(HitTest, TheTreeAnswersWhatTheDrawListAnswersEverywhere) {
+    long hits = 0;
+    long misses = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        RandomScreen screen(seed);
+        Engine& engine = screen.GetEngine();
+        for (int round = 0; round < 3; ++round) {
+            const std::vector<Float2> points = screen.Points();
+            const DrawList& list = engine.BuildDrawList();
+            for (const Float2 point : points) {
+                Element* drawn = list.HitTest(point);
+                Element* found = engine.HitTest(point);
+                ASSERT_EQ(found, drawn)
+                    << Describe(found) << " instead of " << Describe(drawn) << ": seed " << seed
+                    << ", round " << round << ", at " << point.x << ", " << point.y;
+                Element* forInput = drawn && engine.IsCoveredByModal(*drawn) ? nullptr : drawn;
+                ASSERT_EQ(engine.HitTestForInput(point), forInput) << "seed " << seed;
+                ++(drawn ? hits : misses);
+            }
+            screen.Mutate();
+        }
+    }
+    // The screens are varied enough to hit and to miss often.
+    EXPECT_GT(hits, 10000);
+    EXPECT_GT(misses, 10000);
+}
+
+}  // namespace
+}  // namespace sevenfold
