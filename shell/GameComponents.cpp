@@ -3,6 +3,8 @@
 #include "economy/CoinsCounter.hpp"
 #include "economy/ScoreCounter.hpp"
 #include "economy/TopScoreCounter.hpp"
+#include "online/LeaderboardComponents.hpp"
+#include "online/LevelCompleted.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "shell/GameSelector.hpp"
 #include "sound/SoundCollection.hpp"
@@ -19,6 +21,7 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
     });
 
+    LeaderboardComponents::Register(registry);
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
     registry.Register<CoinsCounter>("CoinsCounter");
@@ -36,6 +39,19 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         .Field("boardSortOrder", &GameSelector::boardSortOrder)
         .Field("soundCollection", &GameSelector::soundCollection)
         .Field("nextBrickIndicator", &GameSelector::nextBrickIndicator, Need::Optional)
+        .Field("bestNickScore", &GameSelector::bestNickScore, Need::Optional)
+        .Field("loginPanel", &GameSelector::loginPanel, Need::Optional)
+        .Field("leaderboardPanel", &GameSelector::leaderboardPanel, Need::Optional)
+        .Field("loadingServerPanel", &GameSelector::loadingServerPanel, Need::Optional)
+        .Field("clickButton", &GameSelector::clickButton, Need::Optional)
+        .Field("errorText", &GameSelector::errorText, Need::Optional)
+        .Field("inputButton", &GameSelector::inputButton, Need::Optional)
+        .Field("nickNameInput", &GameSelector::nickNameInput, Need::Optional)
+        .Field("guestButton", &GameSelector::guestButton, Need::Optional)
+        .Field("loginBackButton", &GameSelector::loginBackButton, Need::Optional)
+        .Field("leaderboardButton", &GameSelector::leaderboardButton, Need::Optional)
+        .Field("leaderboardCloseButton", &GameSelector::leaderboardCloseButton, Need::Optional)
+        .Field("levelCompleted", &GameSelector::levelCompleted, Need::Optional)
         .OnBuild([&presets](GameSelector& selector) { selector.gamePresets = presets; });
 }
 
