@@ -22,6 +22,10 @@ std::optional<ApiResponse<T>> Read(std::string_view text) {
     ApiResponse<T> response;
     // A value of the wrong type keeps its default: the client reads what it can.
     FromJson(*parsed, response);
+    // An answer that does not say it was accepted is a refusal of no known code.
+    if (wire::FindKey(*parsed, "state") == nullptr) {
+        response.code = 0;
+    }
     if constexpr (std::is_same_v<T, WebData>) {
         const wire::Json* data = wire::FindKey(*parsed, "data");
         if (response.data && wire::FindKey(*data, "items") == nullptr) {
