@@ -12,11 +12,13 @@ class Text;
 
 // A push button. A click (press and release on it, no drag) raises OnClick while the button
 // is interactable, enabled and active, in the input phase. The graphic on the same element is
-// tinted for the pressed and non-interactable states.
+// tinted for the pressed and non-interactable states; a press that becomes another's drag (a
+// scroll view's) is no longer shown pressed.
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
-               public IPointerClickHandler {
+               public IPointerClickHandler,
+               public IClickCancelHandler {
 public:
     static constexpr ColorRgba kPressedTint{0.8f, 0.8f, 0.8f, 1};
     static constexpr ColorRgba kDisabledTint{0.75f, 0.75f, 0.75f, 0.5f};
@@ -31,6 +33,7 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
+    void OnClickCancelled(const PointerEvent& event) override { OnPointerUp(event); }
 
 protected:
     void Awake() override { UpdateTint(); }

@@ -26,6 +26,9 @@ struct RoutineState;
 //   Update. A component that appears during an Update or a routine step starts next frame.
 // - Update: every frame in the Update phase, while enabled, active and started. A hidden
 //   element's components get no frame step.
+// - LateUpdate: every frame after the routines and delayed destroys, for the components that
+//   got an Update this frame and are still enabled and active, children before their parents
+//   (layout is placed there).
 // - OnDestroy: once, when the component or its element is destroyed (after OnDisable), only if
 //   it was awoken. Its routines have already been stopped and its Listen subscriptions
 //   dropped; its memory is released later in the frame, never during a callback.
@@ -46,7 +49,13 @@ public:
     bool HasStarted() const { return started_; }
 
     // The kinds the draw list looks for, found once when attached so that no frame casts.
-    enum DrawRole : unsigned char { kGraphic = 1, kLayer = 2, kHitTester = 4, kAlphaGroup = 8 };
+    enum DrawRole : unsigned char {
+        kGraphic = 1,
+        kLayer = 2,
+        kHitTester = 4,
+        kAlphaGroup = 8,
+        kRectMask = 16
+    };
     unsigned char DrawRoles() const { return roles_; }
 
     template <typename T>
@@ -81,6 +90,10 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Only called for components whose WantsLateUpdate answers true (asked once, when
+    // attached), so that the phase costs nothing for the others.
+    virtual void LateUpdate() {}
+    virtual bool WantsLateUpdate() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -104,6 +117,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
+    bool lateUpdate_ = false;
     unsigned char roles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;

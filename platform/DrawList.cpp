@@ -7,6 +7,7 @@
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
 #include "platform/PointerHitTester.hpp"
+#include "platform/RectMask.hpp"
 
 namespace sevenfold {
 namespace {
@@ -20,11 +21,42 @@ const T* Enabled(const Element& element) {
         role = Component::kLayer;
     } else if constexpr (std::is_same_v<T, AlphaGroup>) {
         role = Component::kAlphaGroup;
+    } else if constexpr (std::is_same_v<T, RectMask>) {
+        role = Component::kRectMask;
     } else {
         static_assert(std::is_same_v<T, PointerHitTester>);
         role = Component::kHitTester;
     }
     return static_cast<const T*>(DrawList::EnabledWithRole(element, role));
+}
+
+// The screen-aligned box around four screen points.
+RectArea BoundsOf(const std::array<Float3, 4>& corners) {
+    Float2 lo = corners[0].XY();
+    Float2 hi = lo;
+    for (const Float3& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo, hi - lo};
+}
+
+// The overlap of two boxes; an empty overlap has a zero size.
+RectArea Overlap(const RectArea& a, const RectArea& b) {
+    const Float2 lo{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
+    const Float2 hi{std::min(a.Max().x, b.Max().x), std::min(a.Max().y, b.Max().y)};
+    return {lo, {std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)}};
+}
+
+bool Overlaps(const RectArea& a, const RectArea& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+std::array<Float3, 4> CornersOf(const Affine& world, const RectArea& area) {
+    const Float2 lo = area.min;
+    const Float2 hi = area.Max();
+    return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
+            world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
 }
 
 }  // namespace
@@ -43,9 +75,10 @@ void DrawList::Rebuild(const Engine& engine) {
         buckets_[i].items.clear();
     }
     usedBuckets_ = 0;
+    clips_.clear();
     const RectArea screen{{0, 0}, engine.CanvasSize()};
     engine.ForEachRoot(
-        [&](const Element& root) { Visit(root, Affine::Identity(), screen, 0, false, false, 1); });
+        [&](const Element& root) { Visit(root, Affine::Identity(), screen, Inherited{}); });
 
     order_.resize(usedBuckets_);
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
@@ -70,7 +103,7 @@ std::size_t DrawList::OpenBucket(int sortOrder) {
 }
 
 void DrawList::Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-                     std::size_t bucket, bool inLayer, bool hitTestable, float alpha) {
+                     Inherited inherited) {
     if (!element.IsAlive() || !element.ActiveSelf()) {
         return;
     }
@@ -78,45 +111,66 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
     const Affine world = parentWorld * rect.LocalToParentIn(parentArea);
     const Float2 size = rect.SizeIn(parentArea);
     const RectArea area{-Float2::Scale(rect.Pivot(), size), size};
+    const unsigned char roles = element.RolesPresent();
 
-    if (const AlphaGroup* group = Enabled<AlphaGroup>(element)) {
-        alpha *= group->Alpha();
-    }
-    if (const Layer* layer = Enabled<Layer>(element)) {
-        hitTestable = Enabled<PointerHitTester>(element) != nullptr;
-        if (!inLayer || layer->OverrideSorting()) {
-            bucket = OpenBucket(layer->SortOrder());
-            inLayer = true;
+    if (roles & Component::kAlphaGroup) {
+        if (const AlphaGroup* group = Enabled<AlphaGroup>(element)) {
+            inherited.alpha *= group->Alpha();
         }
     }
-    if (inLayer) {
-        if (const Graphic* graphic = Enabled<Graphic>(element)) {
-            DrawItem& item = buckets_[bucket].items.emplace_back();
+    if (roles & Component::kLayer) {
+        if (const Layer* layer = Enabled<Layer>(element)) {
+            inherited.hitTestable = Enabled<PointerHitTester>(element) != nullptr;
+            if (!inherited.inLayer || layer->OverrideSorting()) {
+                inherited.bucket = OpenBucket(layer->SortOrder());
+                inherited.inLayer = true;
+            }
+        }
+    }
+    const Graphic* graphic =
+        inherited.inLayer && (roles & Component::kGraphic) ? Enabled<Graphic>(element) : nullptr;
+    const bool masks = (roles & Component::kRectMask) && Enabled<RectMask>(element) != nullptr;
+    if (graphic || masks) {
+        const std::array<Float3, 4> corners = CornersOf(world, area);
+        // Bounds only matter under or at a mask.
+        const bool clipped = inherited.clip >= 0;
+        const RectArea bounds = clipped || masks ? BoundsOf(corners) : RectArea{};
+        const RectArea* clip =
+            clipped ? &clips_[static_cast<std::size_t>(inherited.clip)] : nullptr;
+        if (graphic && (!clip || Overlaps(bounds, *clip))) {
+            DrawItem& item = buckets_[inherited.bucket].items.emplace_back();
             item.element = &element;
             item.graphic = graphic;
             item.world = world;
             item.area = area;
-            const Float2 lo = area.min;
-            const Float2 hi = area.Max();
-            item.corners = {
-                world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
-                world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
+            item.corners = corners;
             const ColorRgba color = graphic->Color();
             const ColorRgba tint = graphic->Tint();
             item.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b,
-                          color.a * tint.a * alpha};
-            item.sortOrder = buckets_[bucket].sortOrder;
-            item.hitTestable = hitTestable && graphic->RaycastTarget();
+                          color.a * tint.a * inherited.alpha};
+            item.sortOrder = buckets_[inherited.bucket].sortOrder;
+            item.hitTestable = inherited.hitTestable && graphic->RaycastTarget();
+            item.clip = inherited.clip;
+        }
+        if (masks) {
+            const RectArea overlap = clip ? Overlap(*clip, bounds) : bounds;
+            clips_.push_back(overlap);
+            inherited.clip = static_cast<std::int32_t>(clips_.size() - 1);
         }
     }
     for (const auto& child : element.Children()) {
-        Visit(*child, world, area, bucket, inLayer, hitTestable, alpha);
+        Visit(*child, world, area, inherited);
     }
 }
 
 Element* DrawList::HitTest(Float2 screenPoint) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (!it->hitTestable) {
+            continue;
+        }
+        const RectArea* clip = ClipOf(*it);
+        if (clip && (screenPoint.x < clip->min.x || screenPoint.x > clip->Max().x ||
+                     screenPoint.y < clip->min.y || screenPoint.y > clip->Max().y)) {
             continue;
         }
         auto local = it->world.UnprojectOntoPlane(screenPoint);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Affine.hpp"
@@ -29,21 +30,28 @@ struct DrawItem {
     int sortOrder = 0;
     // A raycast target in a layer with a hit-tester.
     bool hitTestable = false;
+    // Inside a RectMask: the index of its clip rectangle (DrawList::ClipOf), else -1. Only
+    // the part within the clip is drawn and hit.
+    std::int32_t clip = -1;
 };
 
 // Everything visible on screen, in drawing order (first drawn first; the last item is on top).
 // Order: layers by sort order (equal orders in tree order), inside a layer the tree in sibling
 // order (parents before children). Inactive elements and their subtrees are left out, as are
-// elements outside any layer and disabled graphics. Hit testing walks the same list from the
-// top.
+// elements outside any layer, disabled graphics and items a RectMask clips away entirely. Hit
+// testing walks the same list from the top.
 class DrawList {
 public:
     // Refills the list from the engine's tree, reusing its storage.
     void Rebuild(const Engine& engine);
 
     const std::vector<DrawItem>& Items() const { return items_; }
+    // The screen-space rectangle an item is clipped to, or nothing.
+    const RectArea* ClipOf(const DrawItem& item) const {
+        return item.clip < 0 ? nullptr : &clips_[static_cast<std::size_t>(item.clip)];
+    }
     // The topmost hit-testable element whose rectangle contains the screen point (through
-    // scale and rotation), or nothing.
+    // scale and rotation) inside its clip, or nothing.
     Element* HitTest(Float2 screenPoint) const;
 
     // The first enabled component of the element with the given draw role (internal).
@@ -55,14 +63,24 @@ private:
         std::vector<DrawItem> items;
     };
 
+    // What a subtree inherits from above it.
+    struct Inherited {
+        std::size_t bucket = 0;
+        bool inLayer = false;
+        bool hitTestable = false;
+        float alpha = 1;
+        std::int32_t clip = -1;
+    };
+
     void Visit(const Element& element, const Affine& parentWorld, const RectArea& parentArea,
-               std::size_t bucket, bool inLayer, bool hitTestable, float alpha);
+               Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
 
     std::vector<DrawItem> items_;
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<std::size_t> order_;
+    std::vector<RectArea> clips_;
 };
 
 }  // namespace sevenfold

@@ -8,6 +8,7 @@
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
 #include "platform/PointerHitTester.hpp"
+#include "platform/RectMask.hpp"
 
 namespace sevenfold {
 
@@ -174,7 +175,10 @@ void Element::Attach(Component& component) {
         (dynamic_cast<Graphic*>(&component) ? Component::kGraphic : 0) |
         (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
         (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0) |
-        (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0));
+        (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0) |
+        (dynamic_cast<RectMask*>(&component) ? Component::kRectMask : 0));
+    roles_ |= component.roles_;
+    component.lateUpdate_ = component.WantsLateUpdate();
     Engine::Current().ComponentAttached(component);
 }
 

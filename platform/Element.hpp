@@ -83,6 +83,9 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Every draw role (Component::DrawRole) any component ever attached here has: a hint that
+    // lets tree walks skip elements with nothing to draw, clip or sort (never too few roles).
+    unsigned char RolesPresent() const { return roles_; }
 
     // Removes a component now: its OnDisable and OnDestroy run at once.
     void RemoveComponent(Component& component);
@@ -106,6 +109,7 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    unsigned char roles_ = 0;
     Element* parent_ = nullptr;
     List* container_ = nullptr;
     List children_;

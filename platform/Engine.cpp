@@ -4,7 +4,11 @@
 #include <cassert>
 
 #include "platform/Camera.hpp"
+#include "platform/InputField.hpp"
+#include "platform/Layer.hpp"
 #include "platform/Log.hpp"
+#include "platform/ModalPanel.hpp"
+#include "platform/Services.hpp"
 
 namespace sevenfold {
 namespace {
@@ -89,17 +93,27 @@ void Engine::Tick(float realDeltaSeconds) {
     RunPosted();
     framePoll_.Raise();
 
-    keyboard_.BeginFrame();
+    keyboard_.BeginFrame(clock_.UnscaledDeltaTime());
+    RouteEscape();
     std::vector<PointerInput> inputs = std::move(pointerQueue_);
     pointerQueue_.clear();
+    routingInput_ = true;
     for (const PointerInput& input : inputs) {
         pointer_.Handle(input, *this);
+    }
+    routingInput_ = false;
+    if (textEntryReleased_ && (TextFocus() || !pointer_.AnyPressed())) {
+        textEntryReleased_ = false;
+        if (!TextFocus()) {
+            Services::Keyboard().Hide();
+        }
     }
 
     RunStarts();
     RunUpdates();
     routines_.ResumeDue(clock_.FrameCount(), clock_.DeltaTime(), clock_.UnscaledDeltaTime());
     RunDelayedDestroys();
+    RunLateUpdates();
     inFrame_ = false;
     SafePoint();
 }
@@ -121,7 +135,7 @@ void Engine::Post(std::function<void()> callback) {
 }
 
 void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) {
-    pointerQueue_.push_back({action, pointerId, position});
+    pointerQueue_.push_back({action, pointerId, position, {}});
 }
 
 void Engine::RunStarts() {
@@ -149,6 +163,9 @@ void Engine::CollectUpdates(Element& element) {
     for (const auto& c : element.components_) {
         if (c->enabledActive_ && c->started_) {
             updateList_.push_back(c.get());
+            if (c->lateUpdate_) {
+                lateList_.push_back(c.get());
+            }
         }
     }
     for (const auto& child : element.children_) {
@@ -158,6 +175,7 @@ void Engine::CollectUpdates(Element& element) {
 
 void Engine::RunUpdates() {
     updateList_.clear();
+    lateList_.clear();
     for (const auto& root : screen_->roots_) {
         CollectUpdates(*root);
     }
@@ -191,6 +209,124 @@ void Engine::RunDelayedDestroys() {
             DestroyElement(*element);
         }
     }
+}
+
+void Engine::RunLateUpdates() {
+    for (auto it = lateList_.rbegin(); it != lateList_.rend(); ++it) {
+        Component* component = *it;
+        if (component->IsAlive() && component->enabledActive_) {
+            component->LateUpdate();
+        }
+    }
+}
+
+void Engine::RouteEscape() {
+    if (!keyboard_.IsDown(Key::Escape)) {
+        return;
+    }
+    keyboard_.Consume(Key::Escape);
+    if (ModalPanel* top = TopModal()) {
+        if (top->closable) {
+            top->Close();
+        }
+        return;
+    }
+    pauseRequested_.Raise();
+}
+
+namespace {
+
+// The sort order a panel is drawn at: that of the first override-sorting layer above it, else
+// of its root-most layer.
+int DrawnSortOrder(const Element& element) {
+    int order = 0;
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (const Layer* layer = e->GetComponent<Layer>(); layer && layer->IsActiveAndEnabled()) {
+            order = layer->SortOrder();
+            if (layer->OverrideSorting()) {
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+bool IsInside(const Element* element, const Element& ancestor) {
+    for (const Element* e = element; e; e = e->Parent()) {
+        if (e == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint64_t Engine::PanelOpened(ModalPanel& panel) {
+    std::erase_if(panels_, [&](const WeakRef<ModalPanel>& p) { return !p || p.Get() == &panel; });
+    panels_.emplace_back(panel);
+    // A text input that the new panel covers stops taking the typing.
+    if (InputField* focused = TextFocus()) {
+        if (TopModal() == &panel && !IsInside(&focused->GetElement(), panel.GetElement())) {
+            focused->EndEdit();
+        }
+    }
+    return ++panelsOpened_;
+}
+
+void Engine::PanelClosed(ModalPanel& panel) {
+    std::erase_if(panels_, [&](const WeakRef<ModalPanel>& p) { return !p || p.Get() == &panel; });
+}
+
+ModalPanel* Engine::TopModal() const {
+    ModalPanel* top = nullptr;
+    int topOrder = 0;
+    for (const auto& ref : panels_) {
+        ModalPanel* panel = ref.Get();
+        if (!panel || !panel->IsOpen()) {
+            continue;
+        }
+        const int order = DrawnSortOrder(panel->GetElement());
+        if (!top || order > topOrder ||
+            (order == topOrder && panel->OpenedAt() > top->OpenedAt())) {
+            top = panel;
+            topOrder = order;
+        }
+    }
+    return top;
+}
+
+bool Engine::IsCoveredByModal(const Element& element) const {
+    const ModalPanel* top = TopModal();
+    return top && !IsInside(&element, top->GetElement());
+}
+
+Element* Engine::HitTestForInput(Float2 screenPoint) const {
+    Element* hit = BuildDrawList().HitTest(screenPoint);
+    if (hit && IsCoveredByModal(*hit)) {
+        return nullptr;
+    }
+    return hit;
+}
+
+InputField* Engine::TextFocus() const {
+    return static_cast<InputField*>(textFocus_.Get());
+}
+
+void Engine::SetTextFocus(InputField* input) {
+    textFocus_ = input;
+}
+
+void Engine::ReleaseTextEntry() {
+    if (routingInput_) {
+        textEntryReleased_ = true;
+    } else {
+        Services::Keyboard().Hide();
+    }
+}
+
+void Engine::QueueWheel(Float2 position, Float2 notches) {
+    pointerQueue_.push_back({PointerAction::Wheel, 0, position, notches});
 }
 
 void Engine::SafePoint() {
@@ -328,7 +464,8 @@ float Engine::SecondsUntilWork() const {
         !pendingLoad_.empty()) {
         return 0;
     }
-    float soonest = routines_.SecondsUntilDue(clock_.TimeScale());
+    float soonest =
+        std::min(routines_.SecondsUntilDue(clock_.TimeScale()), keyboard_.SecondsUntilRepeat());
     if (soonest <= 0) {
         return 0;
     }

@@ -21,6 +21,9 @@
 
 namespace sevenfold {
 
+class InputField;
+class ModalPanel;
+
 struct EngineSettings {
     // The fixed logical size of the screen in UI units (portrait). The window maps it to
     // pixels; every screen point the engine sees is in these units.
@@ -36,14 +39,18 @@ struct EngineSettings {
 // One frame, Tick(realDeltaSeconds), in this order:
 //  1. clock: the frame's deltas are fixed (see GameClock);
 //  2. services: callbacks posted with Post run, then FramePoll is raised (devices poll);
-//  3. input: queued key-downs become this frame's, queued pointer samples are routed
+//  3. input: queued keys become this frame's (Keyboard), Escape goes to the topmost modal
+//     panel or raises PauseRequested (ModalPanel), queued pointer samples are routed
 //     (PointerRouter);
 //  4. Start of every component that is enabled and active and has not started (components
 //     that appear during a Start are started in the same phase);
 //  5. Update of every started, enabled, active component, in tree order;
 //  6. routines: every routine whose wait is over resumes, in the order they were started;
 //  7. delayed destroys whose time has come;
-//  8. safe point: a requested screen load happens, destroyed objects' memory is released.
+//  8. late update: LateUpdate of the components that got an Update this frame and are still
+//     enabled and active, in reverse tree order (children before their parents): layout
+//     groups place their children here, after everything that could show or hide them;
+//  9. safe point: a requested screen load happens, destroyed objects' memory is released.
 class Engine {
 public:
     explicit Engine(EngineSettings settings = {});
@@ -61,6 +68,7 @@ public:
     const GameClock& Clock() const { return clock_; }
     RoutineScheduler& Routines() { return routines_; }
     Keyboard& Keys() { return keyboard_; }
+    const Keyboard& Keys() const { return keyboard_; }
     Float2 CanvasSize() const { return settings_.canvasSize; }
     float DragThreshold() const { return settings_.dragThreshold; }
 
@@ -90,11 +98,37 @@ public:
     // Input from the device or a test, routed in the next frame's input phase, in order.
     void QueuePointer(PointerAction action, int pointerId, Float2 position);
     void QueueKeyDown(Key key) { keyboard_.Queue(key); }
+    void QueueKeyUp(Key key) { keyboard_.QueueUp(key); }
     void QueueText(std::string_view utf8) { keyboard_.QueueText(utf8); }
+    // A wheel turn over the screen point, in notches (see PointerEvent::scrollDelta).
+    void QueueWheel(Float2 position, Float2 notches);
     // Raised in the input phase at every press, before its handlers, with the element hit
     // (nullptr for none); text inputs use it to lose focus.
     Event<Element*>& PointerPressed() { return pointerPressed_; }
     bool IsPointerPressed(int pointerId) const { return pointer_.IsPressed(pointerId); }
+    // What pointer input hits at the screen point: the draw list's hit, or nothing when it
+    // lies outside the topmost open modal panel.
+    Element* HitTestForInput(Float2 screenPoint) const;
+
+    // Modal panels (see ModalPanel). The topmost open panel, or nothing.
+    ModalPanel* TopModal() const;
+    // Whether a modal panel is open that the element is not inside of (its keys go elsewhere).
+    bool IsCoveredByModal(const Element& element) const;
+    // Raised in the input phase when Escape goes down and no modal panel is open: the game
+    // opens its pause screen here.
+    Event<>& PauseRequested() { return pauseRequested_; }
+    // Internal, for ModalPanel: returns the opening order.
+    std::uint64_t PanelOpened(ModalPanel& panel);
+    void PanelClosed(ModalPanel& panel);
+
+    // The one text input being edited (see InputField), or nothing. Focusing another ends the
+    // first one's edit.
+    InputField* TextFocus() const;
+    void SetTextFocus(InputField* input);
+    // Hides the platform's text entry now; during the input phase, at the end of the first
+    // input phase with no pointer pressed, if no input has taken the focus by then (so a tap
+    // that moves the focus from one input to another keeps a phone's keyboard up).
+    void ReleaseTextEntry();
 
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
     // any thread: the way devices deliver completions (HTTP, advertisements).
@@ -107,8 +141,9 @@ public:
     // screen load, a routine waiting for the next frame or on a condition, a component that
     // animates on its own: Component::IsAnimating); else the time left of the earliest timed
     // wait or delayed destroy (game-time ones at the current time scale, never at scale 0);
-    // infinity when nothing is scheduled. The window sleeps that long, or until input comes,
-    // instead of drawing frames in which nothing would change. Main thread, between frames.
+    // a held key's next repeat; infinity when nothing is scheduled. The window sleeps that long, or
+    // until input comes, instead of drawing frames in which nothing would change. Main thread,
+    // between frames.
     float SecondsUntilWork() const;
     bool IsAnimating() const { return SecondsUntilWork() <= 0; }
 
@@ -162,6 +197,8 @@ private:
     void RunUpdates();
     void CollectUpdates(Element& element);
     void RunDelayedDestroys();
+    void RunLateUpdates();
+    void RouteEscape();
     void SafePoint();
     void BuildScreen(const std::string& name);
     void DestroyRoots(Element::List& roots);
@@ -180,12 +217,19 @@ private:
     std::vector<WeakRef<Component>> pendingAwake_;
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     std::vector<PointerInput> pointerQueue_;
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Event<> framePoll_;
     Event<Element*> pointerPressed_;
+    Event<> pauseRequested_;
+    std::vector<WeakRef<ModalPanel>> panels_;
+    std::uint64_t panelsOpened_ = 0;
+    WeakRef<Component> textFocus_;
+    bool routingInput_ = false;
+    bool textEntryReleased_ = false;
     mutable DrawList drawList_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

@@ -80,6 +80,22 @@ void HeadlessRunner::Drag(Float2 from, Float2 to, int frames) {
 
 void HeadlessRunner::KeyDown(Key key) {
     engine_.QueueKeyDown(key);
+    engine_.QueueKeyUp(key);
+    Frame();
+}
+
+void HeadlessRunner::HoldKey(Key key) {
+    engine_.QueueKeyDown(key);
+    Frame();
+}
+
+void HeadlessRunner::ReleaseKey(Key key) {
+    engine_.QueueKeyUp(key);
+    Frame();
+}
+
+void HeadlessRunner::Scroll(Float2 point, Float2 notches) {
+    engine_.QueueWheel(point, notches);
     Frame();
 }
 

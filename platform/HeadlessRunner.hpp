@@ -54,7 +54,13 @@ public:
     void Click(std::string_view path) { Tap(path); }
     // Press at from, drag to to over the given frames, release there.
     void Drag(Float2 from, Float2 to, int frames = 1);
+    // A key pressed and released within one frame.
     void KeyDown(Key key);
+    // The key goes down (and stays held, repeating if it repeats) / comes up; one frame each.
+    void HoldKey(Key key);
+    void ReleaseKey(Key key);
+    // A wheel turn over the point, in notches (y > 0: away from the user); one frame.
+    void Scroll(Float2 point, Float2 notches);
     // Types UTF-8 text (delivered in one frame).
     void Type(std::string_view text);
 

@@ -2,30 +2,15 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Keyboard.hpp"
+#include "platform/Services.hpp"
 #include "platform/Text.hpp"
+#include "platform/Utf8.hpp"
 
 namespace sevenfold {
 namespace {
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t CodePoints(const std::string& text) {
-    std::size_t count = 0;
-    for (char c : text) {
-        count += IsContinuationByte(c) ? 0 : 1;
-    }
-    return count;
-}
-
-void RemoveLastCodePoint(std::string& text) {
-    while (!text.empty() && IsContinuationByte(text.back())) {
-        text.pop_back();
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
 }  // namespace
@@ -46,11 +31,15 @@ void InputField::Awake() {
 }
 
 void InputField::SetText(std::string text) {
+    text = Utf8::Sanitize(text);
     if (text == text_) {
         return;
     }
     text_ = std::move(text);
     Show();
+    if (focused_) {
+        RestartBlink();
+    }
     onValueChanged_.Raise(text_);
 }
 
@@ -62,9 +51,22 @@ void InputField::SetInteractable(bool interactable) {
 }
 
 void InputField::Focus() {
-    if (interactable_ && IsActiveAndEnabled()) {
-        focused_ = true;
+    Engine& engine = Engine::Current();
+    if (focused_ || !interactable_ || !IsActiveAndEnabled() ||
+        engine.IsCoveredByModal(GetElement())) {
+        return;
     }
+    InputField* previous = engine.TextFocus();
+    // Taken first, so that the other's end of edit leaves the text entry shown.
+    engine.SetTextFocus(this);
+    focused_ = true;
+    if (previous && previous != this) {
+        previous->EndEdit();
+    }
+    if (!Services::Keyboard().IsShown()) {
+        Services::Keyboard().Show();
+    }
+    RestartBlink();
 }
 
 void InputField::EndEdit() {
@@ -72,10 +74,20 @@ void InputField::EndEdit() {
         return;
     }
     focused_ = false;
+    StopRoutine(blink_);
+    ShowCaret(false);
+    Engine& engine = Engine::Current();
+    if (engine.TextFocus() == this) {
+        engine.SetTextFocus(nullptr);
+        engine.ReleaseTextEntry();
+    }
     onEndEdit_.Raise(text_);
 }
 
 void InputField::SetTextLabel(Text* label) {
+    if (Text* old = label_.Get(); old && old != label) {
+        old->SetCaretVisible(false);
+    }
     label_ = label;
     Show();
 }
@@ -94,24 +106,22 @@ void InputField::Update() {
         return;
     }
     std::string edited = text_;
-    std::string_view typed = Keyboard::TypedText();
-    std::size_t count = CodePoints(edited);
+    const std::string typed = Utf8::Sanitize(Keyboard::TypedText());
+    std::size_t count = Utf8::Count(edited);
+    const bool limited = characterLimit_ > 0;
     for (std::size_t i = 0; i < typed.size();) {
-        std::size_t end = i + 1;
-        while (end < typed.size() && IsContinuationByte(typed[end])) {
-            ++end;
+        const char32_t c = Utf8::Decode(typed, i);
+        if (IsControl(c) || (limited && count >= static_cast<std::size_t>(characterLimit_))) {
+            continue;
         }
-        if (characterLimit_ <= 0 || count < static_cast<std::size_t>(characterLimit_)) {
-            edited.append(typed.substr(i, end - i));
-            ++count;
-        }
-        i = end;
+        Utf8::Append(edited, c);
+        ++count;
     }
-    if (Keyboard::GetKeyDown(Key::Backspace)) {
-        RemoveLastCodePoint(edited);
+    if (Keyboard::GetKeyRepeated(Key::Backspace, *this)) {
+        Utf8::PopBack(edited);
     }
     SetText(std::move(edited));
-    if (Keyboard::GetKeyDown(Key::Return)) {
+    if (focused_ && Keyboard::GetKeyDown(Key::Return, *this)) {
         EndEdit();
     }
 }
@@ -122,6 +132,28 @@ void InputField::Show() {
     }
     if (Element* placeholder = placeholder_.Get()) {
         placeholder->SetActive(text_.empty());
+    }
+}
+
+void InputField::RestartBlink() {
+    StopRoutine(blink_);
+    if (IsActiveAndEnabled()) {
+        blink_ = StartRoutine(Blink());
+    }
+}
+
+void InputField::ShowCaret(bool visible) {
+    if (Text* label = label_.Get()) {
+        label->SetCaretVisible(visible);
+    }
+}
+
+TimedRoutine InputField::Blink() {
+    while (true) {
+        ShowCaret(true);
+        co_await WaitRealSeconds(caretBlinkSeconds);
+        ShowCaret(false);
+        co_await WaitRealSeconds(caretBlinkSeconds);
     }
 }
 

@@ -6,21 +6,36 @@
 #include "platform/Element.hpp"
 #include "platform/Event.hpp"
 #include "platform/PointerEvent.hpp"
+#include "platform/RoutineScheduler.hpp"
 #include "platform/WeakRef.hpp"
 
 namespace sevenfold {
 
 class Text;
 
-// A one-line text input. A click focuses it (while interactable); while focused, the text
-// typed each frame is appended in its Update (up to characterLimit characters, 0 for no
-// limit), Backspace removes the last character, and Return or a press anywhere outside it ends
-// the edit. OnValueChanged is raised after every change of the text (typed or set); OnEndEdit
-// with the final text when an edit ends. The optional text label shows the text; the optional
+// A one-line text input. A click focuses it (while interactable and not covered by a modal
+// panel). One input is focused at a time: focusing one ends the edit of the other. While
+// focused:
+// - the platform's text entry is shown (Services::Keyboard: the on-screen keyboard, SDL's
+//   text input), and hidden when the edit ends;
+// - the text typed each frame is appended in its Update, as valid UTF-8 (malformed bytes
+//   become U+FFFD, control characters are dropped), up to characterLimit characters (code
+//   points; 0 for no limit);
+// - Backspace removes the last character, and repeats while held (Keyboard's repeat, on real
+//   time); Return, a press anywhere outside it, hiding it, or a modal panel opening above it
+//   ends the edit;
+// - the label's caret blinks on real time: shown for caretBlinkSeconds, hidden as long, shown
+//   again at every change (a routine, so an idle window still wakes to blink it).
+// OnValueChanged is raised after every change of the text (typed or set); OnEndEdit with the
+// final text when an edit ends. The optional text label shows the text; the optional
 // placeholder is shown while the text is empty.
 class InputField : public Component, public IPointerClickHandler {
 public:
+    // Real seconds the caret stays shown, then hidden.
+    float caretBlinkSeconds = 0.5f;
+
     const std::string& Value() const { return text_; }
+    // Stored as valid UTF-8 (malformed bytes become U+FFFD); not cut to the limit.
     void SetText(std::string text);
     Event<const std::string&>& OnValueChanged() { return onValueChanged_; }
     Event<const std::string&>& OnEndEdit() { return onEndEdit_; }
@@ -35,6 +50,7 @@ public:
     void EndEdit();
 
     void SetTextLabel(Text* label);
+    Text* TextLabel() const { return label_.Get(); }
     void SetPlaceholder(Element* placeholder);
 
     void OnPointerClick(const PointerEvent& event) override;
@@ -46,6 +62,9 @@ protected:
 
 private:
     void Show();
+    void RestartBlink();
+    void ShowCaret(bool visible);
+    TimedRoutine Blink();
 
     Event<const std::string&> onValueChanged_;
     Event<const std::string&> onEndEdit_;
@@ -55,6 +74,7 @@ private:
     int characterLimit_ = 0;
     WeakRef<Text> label_;
     WeakRef<Element> placeholder_;
+    RoutineHandle blink_;
 };
 
 }  // namespace sevenfold

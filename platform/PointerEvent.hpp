@@ -15,6 +15,9 @@ struct PointerEvent {
     Float2 delta;
     // Where the current press began.
     Float2 pressPosition;
+    // Wheel turns (OnScroll only), in notches: y > 0 turned away from the user (towards the
+    // top of a list), x > 0 to the right. Fractions come from precise wheels and touchpads.
+    Float2 scrollDelta;
 
     // The topmost hit-testable element under the pointer now (hit tested on demand), or
     // nothing.
@@ -58,6 +61,21 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEvent& event) = 0;
+};
+
+// The press will not become a click: it became a drag that another component (a scroll view
+// above a row's button) takes. Sent to the click receiver when the drag begins.
+class IClickCancelHandler {
+public:
+    virtual ~IClickCancelHandler() = default;
+    virtual void OnClickCancelled(const PointerEvent& event) = 0;
+};
+
+// The mouse wheel turned over the element (pressed or not).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent& event) = 0;
 };
 
 }  // namespace sevenfold

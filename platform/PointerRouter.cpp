@@ -50,6 +50,15 @@ bool PointerRouter::IsPressed(int pointerId) const {
     return it != pointers_.end() && it->second.pressed;
 }
 
+bool PointerRouter::AnyPressed() const {
+    for (const auto& [id, pointer] : pointers_) {
+        if (pointer.pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
     Pointer& pointer = pointers_[input.pointerId];
     switch (input.action) {
@@ -57,7 +66,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             if (pointer.pressed) {
                 return;
             }
-            Element* hit = engine.BuildDrawList().HitTest(input.position);
+            Element* hit = engine.HitTestForInput(input.position);
             WeakRef<Element> hitRef = hit;
             engine.PointerPressed().Raise(hit);
             hit = hitRef.Get();
@@ -70,7 +79,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             pointer.clickReceiver = FindReceiver<IPointerClickHandler>(hit);
             pointer.dragReceiver = FindDragReceiver(hit);
             if (down) {
-                PointerEvent event{input.pointerId, input.position, {}, input.position};
+                PointerEvent event{input.pointerId, input.position, {}, input.position, {}};
                 dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(event);
             }
             return;
@@ -92,12 +101,12 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             Pointer released = pointer;
             pointer = Pointer{};
             pointer.lastPosition = input.position;
-            PointerEvent event{input.pointerId, input.position, {}, released.pressPosition};
+            PointerEvent event{input.pointerId, input.position, {}, released.pressPosition, {}};
             if (auto* up = Live<IPointerUpHandler>(released.upReceiver)) {
                 up->OnPointerUp(event);
             }
             if (!released.dragging && released.clickReceiver) {
-                Element* hit = engine.BuildDrawList().HitTest(input.position);
+                Element* hit = engine.HitTestForInput(input.position);
                 Component* under = FindReceiver<IPointerClickHandler>(hit);
                 auto* click = Live<IPointerClickHandler>(released.clickReceiver);
                 if (click && under == released.clickReceiver.Get()) {
@@ -111,17 +120,32 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             }
             return;
         }
+        case PointerAction::Wheel: {
+            Component* receiver =
+                FindReceiver<IScrollHandler>(engine.HitTestForInput(input.position));
+            if (receiver) {
+                PointerEvent event{
+                    input.pointerId, input.position, {}, input.position, input.scroll};
+                dynamic_cast<IScrollHandler*>(receiver)->OnScroll(event);
+            }
+            return;
+        }
     }
 }
 
 void PointerRouter::Move(Pointer& pointer, int id, Float2 position) {
-    PointerEvent event{id, position, position - pointer.lastPosition, pointer.pressPosition};
+    PointerEvent event{id, position, position - pointer.lastPosition, pointer.pressPosition, {}};
     pointer.lastPosition = position;
     if (!pointer.dragging) {
         if ((position - pointer.pressPosition).Length() < dragThreshold_) {
             return;
         }
         pointer.dragging = true;
+        if (pointer.clickReceiver.Get() != pointer.dragReceiver.Get()) {
+            if (auto* cancel = Live<IClickCancelHandler>(pointer.clickReceiver)) {
+                cancel->OnClickCancelled(event);
+            }
+        }
         if (auto* begin = Live<IBeginDragHandler>(pointer.dragReceiver)) {
             begin->OnBeginDrag(event);
         }

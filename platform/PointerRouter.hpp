@@ -13,13 +13,15 @@ namespace sevenfold {
 class DrawList;
 class Engine;
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Wheel };
 
 // A raw pointer sample from the device (or a test): queued, then routed in the input phase.
 struct PointerInput {
     PointerAction action = PointerAction::Move;
     int pointerId = 0;
     Float2 position;
+    // Wheel only: the turn in notches (see PointerEvent::scrollDelta).
+    Float2 scroll;
 };
 
 // Turns raw pointer samples into notifications, per pointer id:
@@ -30,11 +32,15 @@ struct PointerInput {
 //   kind. OnPointerDown goes to its receiver at once.
 // - Move while pressed: once the pointer has moved dragThreshold units or more from the press
 //   point, the press becomes a drag: OnBeginDrag then OnDrag (same frame), later moves send
-//   OnDrag. The drag receiver is the nearest component handling any drag interface.
+//   OnDrag. The drag receiver is the nearest component handling any drag interface. Just
+//   before OnBeginDrag, a click receiver that is not the drag receiver gets OnClickCancelled.
 // - Up: OnPointerUp to the release receiver found at the press; then, if the press never
 //   became a drag and the click receiver found under the release point is the same as at the
 //   press, OnPointerClick; then OnEndDrag if dragging.
-// Receivers destroyed meanwhile are skipped.
+// - Wheel: OnScroll to the first component handling it on the element under the position or
+//   its nearest ancestor; it does not touch a press in progress.
+// While a modal panel is open, whatever lies outside the topmost one is not hit
+// (Engine::HitTestForInput). Receivers destroyed meanwhile are skipped.
 class PointerRouter {
 public:
     explicit PointerRouter(float dragThreshold) : dragThreshold_(dragThreshold) {}
@@ -42,6 +48,7 @@ public:
     void Handle(const PointerInput& input, Engine& engine);
     float DragThreshold() const { return dragThreshold_; }
     bool IsPressed(int pointerId) const;
+    bool AnyPressed() const;
 
 private:
     struct Pointer {

@@ -1,6 +1,7 @@
 #include "platform/Services.hpp"
 
 #include "platform/HeadlessAudio.hpp"
+#include "platform/HeadlessTextMeasurer.hpp"
 #include "platform/MemoryStore.hpp"
 #include "platform/ScriptedAdProvider.hpp"
 #include "platform/ScriptedHttpClient.hpp"
@@ -93,6 +94,24 @@ const LeaderboardSettings& Services::Leaderboard() {
 }
 void Services::SetLeaderboard(const LeaderboardSettings* settings) {
     Installed<const LeaderboardSettings>() = settings;
+}
+
+}  // namespace sevenfold
+
+namespace sevenfold {
+
+ScreenKeyboard& Services::Keyboard() {
+    return InstalledOr<ScreenKeyboard, HeadlessScreenKeyboard>();
+}
+void Services::SetKeyboard(ScreenKeyboard* keyboard) {
+    Installed<ScreenKeyboard>() = keyboard;
+}
+
+TextMeasurer& Services::TextMeasure() {
+    return InstalledOr<TextMeasurer, HeadlessTextMeasurer>();
+}
+void Services::SetTextMeasure(TextMeasurer* measurer) {
+    Installed<TextMeasurer>() = measurer;
 }
 
 }  // namespace sevenfold

@@ -8,6 +8,8 @@
 #include "platform/LeaderboardSettings.hpp"
 #include "platform/LocalClock.hpp"
 #include "platform/NetworkReachability.hpp"
+#include "platform/ScreenKeyboard.hpp"
+#include "platform/TextMeasurer.hpp"
 
 namespace sevenfold {
 
@@ -18,7 +20,8 @@ namespace sevenfold {
 // Stand-ins when nothing is installed: an in-memory store; a silent recording audio device;
 // an advertising package with nothing ready; an HTTP client that fails every request as a
 // connection error; an unreachable network; application services that only record; the
-// system's local clock; leaderboard settings that are not set up.
+// system's local clock; leaderboard settings that are not set up; a screen keyboard that only records;
+// the headless text measurer.
 class Services {
 public:
     // The store installed last, or a process-wide in-memory store when none was installed.
@@ -46,6 +49,13 @@ public:
     // Where the leaderboard service is and its key (read by the program at start).
     static const LeaderboardSettings& Leaderboard();
     static void SetLeaderboard(const LeaderboardSettings* settings);
+
+    static ScreenKeyboard& Keyboard();
+    static void SetKeyboard(ScreenKeyboard* keyboard);
+
+    // How layout code measures text; the window installs the renderer's fonts.
+    static TextMeasurer& TextMeasure();
+    static void SetTextMeasure(TextMeasurer* measurer);
 };
 
 }  // namespace sevenfold

@@ -69,6 +69,8 @@ GameBoot::~GameBoot() {
     Services::SetNetwork(nullptr);
     Services::SetApp(nullptr);
     Services::SetLeaderboard(nullptr);
+    Services::SetKeyboard(nullptr);
+    Services::SetTextMeasure(nullptr);
 }
 
 void GameBoot::InstallServices(const GameDevices& devices) {
@@ -80,6 +82,9 @@ void GameBoot::InstallServices(const GameDevices& devices) {
     Services::SetNetwork(Given<NetworkReachability, OfflineNetwork>(devices.network, standIns_));
     Services::SetApp(Given<AppServices, HeadlessApp>(devices.app, standIns_));
     Services::SetLeaderboard(devices.leaderboard);
+    // Left out, these two fall back to the services' own stand-ins.
+    Services::SetKeyboard(devices.keyboard);
+    Services::SetTextMeasure(devices.textMeasure);
 }
 
 void GameBoot::LoadDescriptions() {

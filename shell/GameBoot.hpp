@@ -21,12 +21,15 @@ class KeyValueStore;
 struct LeaderboardSettings;
 class LocalClock;
 class NetworkReachability;
+class ScreenKeyboard;
+class TextMeasurer;
 
 // The devices an entry point brings; not owned, they must outlive the boot. Each one left out
 // is replaced by a stand-in the boot owns: an in-memory store, a silent recording audio device,
 // the system's local clock, an HTTP client that fails every request as a connection error, an
 // advertising package with nothing ready, an unreachable network, application services that
-// only record, leaderboard settings that say it is not set up.
+// only record, leaderboard settings that say it is not set up, a screen keyboard that only
+// records, the headless text measurer.
 struct GameDevices {
     KeyValueStore* store = nullptr;
     AudioDevice* audio = nullptr;
@@ -37,6 +40,9 @@ struct GameDevices {
     AppServices* app = nullptr;
     // The leaderboard's address and key; left out: not set up.
     const LeaderboardSettings* leaderboard = nullptr;
+    // The on-screen keyboard text inputs ask for, and how layout code measures text.
+    ScreenKeyboard* keyboard = nullptr;
+    TextMeasurer* textMeasure = nullptr;
 };
 
 struct BootOptions {

@@ -13,8 +13,6 @@
 namespace sevenfold {
 namespace {
 
-// The largest number of times a text that does not fit is tried smaller.
-constexpr int kShrinkTries = 8;
 // Content tags: picture and text textures are numbered apart.
 constexpr std::uint64_t kPictureTag = 1ull << 62;
 constexpr std::uint64_t kTextTag = 2ull << 62;
@@ -108,10 +106,23 @@ std::uint64_t Fingerprint(const void* data, std::size_t size, std::uint64_t hash
     return hash;
 }
 
+// A screen-space rectangle (canvas units) in whole pixels.
+SDL_Rect PixelRect(const RectArea& area, const Letterbox& box) {
+    const Float2 bottomLeft = box.ToPixels(area.min);
+    const Float2 topRight = box.ToPixels(area.Max());
+    const long left = std::lround(bottomLeft.x);
+    const long right = std::lround(topRight.x);
+    const long top = std::lround(topRight.y);
+    const long bottom = std::lround(bottomLeft.y);
+    return {static_cast<int>(left), static_cast<int>(top),
+            static_cast<int>(std::max(0L, right - left)),
+            static_cast<int>(std::max(0L, bottom - top))};
+}
+
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts) {
+    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts), measurer_(fonts) {
     SDL_RendererInfo info;
     // SDL's software renderer draws into the window's own pixels, which stay between frames;
     // an accelerated renderer's back buffer holds nothing usable after presenting.
@@ -129,21 +140,33 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
             if (item.color.a <= 0.0f) {
                 continue;
             }
-            std::optional<Quad> quad;
+            const std::size_t first = quads.size();
             if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-                quad = LayOutImage(item, *image, box);
+                if (std::optional<Quad> quad = LayOutImage(item, *image, box)) {
+                    quad->key = item.graphic;
+                    quads.push_back(*quad);
+                }
             } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-                quad = LayOutText(item, *text, box);
+                LayOutText(item, *text, box, quads);
             }
-            if (quad) {
-                quad->graphic = item.graphic;
-                quad->bounds = BoundsOf(quad->corners, quad->upright);
+            const std::optional<SDL_Rect> clip =
+                list.ClipOf(item) ? std::optional<SDL_Rect>(PixelRect(*list.ClipOf(item), box))
+                                  : std::nullopt;
+            for (std::size_t i = first; i < quads.size();) {
+                Quad& quad = quads[i];
+                quad.bounds = BoundsOf(quad.corners, quad.upright);
+                if (clip && !SDL_IntersectRect(&quad.bounds, &*clip, &quad.bounds)) {
+                    quads.erase(quads.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                quad.clip = clip;
                 std::uint64_t hash = 14695981039346656037ull;
-                hash = Fingerprint(&quad->content, sizeof quad->content, hash);
-                hash = Fingerprint(quad->corners.data(), sizeof quad->corners, hash);
-                hash = Fingerprint(&quad->color, sizeof quad->color, hash);
-                quad->fingerprint = hash;
-                quads.push_back(*quad);
+                hash = Fingerprint(&quad.content, sizeof quad.content, hash);
+                hash = Fingerprint(quad.corners.data(), sizeof quad.corners, hash);
+                hash = Fingerprint(&quad.color, sizeof quad.color, hash);
+                hash = Fingerprint(&quad.bounds, sizeof quad.bounds, hash);
+                quad.fingerprint = hash;
+                ++i;
             }
         }
     }
@@ -183,7 +206,7 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
             SDL_RenderSetClipRect(renderer_, &clip);
             for (const Quad& quad : quads) {
                 if (SDL_HasIntersection(&quad.bounds, &clip)) {
-                    Copy(quad);
+                    Copy(quad, clip);
                 }
             }
         }
@@ -196,13 +219,13 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
 
 SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
     SDL_Rect damage{};
-    std::unordered_map<const Graphic*, Seen> now;
+    std::unordered_map<const void*, Seen> now;
     now.reserve(quads.size());
-    const Graphic* predecessor = nullptr;
+    const void* predecessor = nullptr;
     for (const Quad& quad : quads) {
         const Seen seen{quad.fingerprint, predecessor, quad.bounds};
-        predecessor = quad.graphic;
-        auto before = seen_.find(quad.graphic);
+        predecessor = quad.key;
+        auto before = seen_.find(quad.key);
         if (before == seen_.end()) {
             damage = Union(damage, quad.bounds);
         } else {
@@ -213,7 +236,7 @@ SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
             }
             seen_.erase(before);
         }
-        now.emplace(quad.graphic, seen);
+        now.emplace(quad.key, seen);
     }
     // What is no longer drawn leaves its place to be drawn again.
     for (const auto& [graphic, gone] : seen_) {
@@ -265,88 +288,124 @@ std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawIt
     return quad;
 }
 
-std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutText(const DrawItem& item,
-                                                                   const Text& text,
-                                                                   const Letterbox& box) {
-    if (text.Value().empty() || !(text.FontSize() > 0)) {
-        return std::nullopt;
+void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
+                                  std::vector<Quad>& quads) {
+    if (!(text.FontSize() > 0) || (text.Value().empty() && !text.CaretVisible())) {
+        return;
     }
     const Float2 scale = WorldScale(item) * box.Scale();  // pixels per local unit
     if (!(scale.x > 1e-4f) || !(scale.y > 1e-4f) || !Finite(scale)) {
-        return std::nullopt;
+        return;
     }
     const FontFace face = text.Bold() ? FontFace::Bold : FontFace::Regular;
     const auto align = text.Align() == TextAlign::Left    ? TextCache::LineAlign::Left
                        : text.Align() == TextAlign::Right ? TextCache::LineAlign::Right
                                                           : TextCache::LineAlign::Center;
-    const float roomWidth = item.area.size.x * scale.x;
-    const float roomHeight = item.area.size.y * scale.y;
-    const bool hasSpace = text.Wrap() && text.Value().find(' ') != std::string::npos;
-
-    float pixels = text.FontSize() * scale.y;
-    float drawnPixels = pixels;
-    int drawnSize = 1;
-    const TextTexture* drawn = nullptr;
-    for (int attempt = 0; attempt < kShrinkTries; ++attempt) {
-        const int size = FontPixels(pixels);
-        int lineWidth = 0;
-        int lineHeight = 0;
-        if (!texts_.Measure(text.Value(), face, size, lineWidth, lineHeight)) {
-            return std::nullopt;
-        }
-        const bool wide = roomWidth > 0 && lineWidth > roomWidth + 0.5f;
-        const int wrap = wide && hasSpace ? static_cast<int>(roomWidth) : 0;
-        drawn = texts_.Get(text.Value(), face, size, wrap, align, item.color);
-        if (drawn == nullptr) {
-            return std::nullopt;
-        }
-        drawnPixels = pixels;
-        drawnSize = size;
-        const bool fitsWidth = roomWidth <= 0 || drawn->width <= roomWidth + 0.5f;
-        const bool fitsHeight =
-            roomHeight <= 0 || drawn->height <= roomHeight + 0.5f || drawn->height <= lineHeight;
-        if ((fitsWidth && fitsHeight) || size <= 4) {
-            break;
-        }
-        const float byWidth = fitsWidth ? 1.0f : roomWidth / drawn->width;
-        const float byHeight = fitsHeight ? 1.0f : roomHeight / drawn->height;
-        pixels = std::min(static_cast<float>(size) * std::min(byWidth, byHeight),
-                          static_cast<float>(size) * 0.9f);
-    }
-    // The texture drawn at the requested size (font sizes come in steps); pixel for pixel
-    // when that is within a few percent, which keeps glyphs sharp.
-    float shown = drawnPixels / drawnSize;
-    if (std::abs(shown - 1.0f) <= 0.035f) {
-        shown = 1.0f;
-    }
-    const float w = drawn->width * shown / scale.x;
-    const float h = drawn->height * shown / scale.y;
     const RectArea& area = item.area;
-    float x = area.min.x + (area.size.x - w) / 2;
-    if (text.Align() == TextAlign::Left) {
-        x = area.min.x;
-    } else if (text.Align() == TextAlign::Right) {
-        x = area.min.x + area.size.x - w;
-    }
-    const float y = area.min.y + (area.size.y - h) / 2;
-    const Float3 local[4] = {{x, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}};
-    Quad quad;
-    for (std::size_t i = 0; i < 4; ++i) {
-        quad.corners[i] = box.ToPixels(item.world.TransformPoint(local[i]).XY());
-        if (!Finite(quad.corners[i])) {
-            return std::nullopt;
+    const TextLayout& layout = text.Layout(measurer_, area.size);
+    auto toPixels = [&](const std::array<Float3, 4>& local, Quad& quad) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            quad.corners[i] = box.ToPixels(item.world.TransformPoint(local[i]).XY());
+            if (!Finite(quad.corners[i])) {
+                return false;
+            }
         }
+        quad.upright = UprightRect(quad.corners);
+        return true;
+    };
+
+    // The drawn block in local units: its size, and how the drawing compares with the layout.
+    float x = 0;
+    float y = 0;
+    float w = 0;
+    float h = 0;
+    float drawnPerMeasured = 1;
+    const TextTexture* drawn = nullptr;
+    if (!text.Value().empty()) {
+        const float pixels = layout.fontSize * scale.y;
+        const int size = FontPixels(pixels);
+        // One line needs no copy of the text; more get a line break at each of their ends.
+        const bool oneLine = layout.lines.size() == 1 && layout.lines[0].begin == 0 &&
+                             layout.lines[0].end == text.Value().size();
+        drawn = oneLine ? texts_.Get(text.Value(), face, size, 0, align, item.color)
+                        : texts_.Get(layout.Broken(text.Value()), face, size, 0, align, item.color);
+        if (drawn == nullptr) {
+            return;
+        }
+        // The texture drawn at the requested size (font sizes come in steps); pixel for pixel
+        // when that is within a few percent, which keeps glyphs sharp.
+        float shown = pixels / static_cast<float>(size);
+        if (std::abs(shown - 1.0f) <= 0.035f) {
+            shown = 1.0f;
+        }
+        w = drawn->width * shown / scale.x;
+        h = drawn->height * shown / scale.y;
+        // Glyphs at a pixel size may come out wider than measured: a text that fits its
+        // rectangle by the layout is drawn narrower rather than spill out by more than the
+        // pixel or two of rounding (narrowing a small text blurs it).
+        const bool fits = layout.size.x <= area.size.x + TextLayout::kTolerance;
+        if (area.size.x > 0 && fits && (w - area.size.x) * scale.x > 2.0f) {
+            h *= area.size.x / w;
+            w = area.size.x;
+            shown = 0;
+        }
+        if (layout.size.x > 0) {
+            drawnPerMeasured = w / layout.size.x;
+        }
+        x = area.min.x + (area.size.x - w) / 2;
+        if (text.Align() == TextAlign::Left) {
+            x = area.min.x;
+        } else if (text.Align() == TextAlign::Right) {
+            x = area.min.x + area.size.x - w;
+        }
+        y = area.min.y + (area.size.y - h) / 2;
+        Quad quad;
+        quad.key = item.graphic;
+        if (!toPixels({Float3{x, y, 0}, {x, y + h, 0}, {x + w, y + h, 0}, {x + w, y, 0}}, quad)) {
+            return;
+        }
+        if (quad.upright && shown == 1.0f) {
+            // Pixel for pixel: the texture's own size at the rounded top-left corner.
+            quad.upright->w = drawn->width;
+            quad.upright->h = drawn->height;
+        }
+        quad.texture = drawn->texture;
+        quad.content = kTextTag | drawn->id;
+        quad.color = {255, 255, 255, ToByte(item.color.a)};
+        quads.push_back(quad);
     }
-    quad.upright = UprightRect(quad.corners);
-    if (quad.upright && shown == 1.0f) {
-        // Pixel for pixel: the texture's own size at the rounded top-left corner.
-        quad.upright->w = drawn->width;
-        quad.upright->h = drawn->height;
+    if (!text.CaretVisible()) {
+        return;
     }
-    quad.texture = drawn->texture;
-    quad.content = kTextTag | drawn->id;
-    quad.color = {255, 255, 255, ToByte(item.color.a)};
-    return quad;
+    // The caret: after the last line's last character, as tall as a line.
+    const float lineHeight =
+        drawn != nullptr ? std::min(h, layout.lineHeight * drawnPerMeasured) : layout.lineHeight;
+    const float caretWidth = std::max(2.0f / scale.x, layout.fontSize * 0.06f);
+    float caretX = 0;
+    float caretY = area.min.y + (area.size.y - lineHeight) / 2;
+    if (drawn != nullptr) {
+        const float lastLine = layout.lines.back().width * drawnPerMeasured;
+        caretX = text.Align() == TextAlign::Left    ? x + lastLine
+                 : text.Align() == TextAlign::Right ? x + w
+                                                    : x + (w + lastLine) / 2;
+        caretY = y;
+    } else {
+        caretX = text.Align() == TextAlign::Left    ? area.min.x
+                 : text.Align() == TextAlign::Right ? area.min.x + area.size.x - caretWidth
+                                                    : area.min.x + (area.size.x - caretWidth) / 2;
+    }
+    Quad caret;
+    caret.key = reinterpret_cast<const char*>(item.graphic) + 1;
+    if (!toPixels({Float3{caretX, caretY, 0},
+                   {caretX, caretY + lineHeight, 0},
+                   {caretX + caretWidth, caretY + lineHeight, 0},
+                   {caretX + caretWidth, caretY, 0}},
+                  caret)) {
+        return;
+    }
+    caret.color = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b),
+                   ToByte(item.color.a)};
+    quads.push_back(caret);
 }
 
 PictureTexture DrawListRenderer::Picture(const Graphic& graphic, const PictureRequest& wanted) {
@@ -369,7 +428,19 @@ PictureTexture DrawListRenderer::Picture(const Graphic& graphic, const PictureRe
     return pictures_.Get(wanted);
 }
 
-void DrawListRenderer::Copy(const Quad& quad) {
+void DrawListRenderer::Copy(const Quad& quad, const SDL_Rect& frameClip) {
+    if (quad.clip) {
+        SDL_Rect clip;
+        if (!SDL_IntersectRect(&frameClip, &*quad.clip, &clip)) {
+            return;
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        Quad unclipped = quad;
+        unclipped.clip.reset();
+        Copy(unclipped, frameClip);
+        SDL_RenderSetClipRect(renderer_, &frameClip);
+        return;
+    }
     SDL_Texture* texture = quad.texture;
     if (quad.upright) {
         if (texture == nullptr) {

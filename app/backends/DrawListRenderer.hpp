@@ -12,6 +12,7 @@
 #include "app/backends/Letterbox.hpp"
 #include "app/backends/PictureCache.hpp"
 #include "app/backends/TextCache.hpp"
+#include "app/backends/TtfTextMeasurer.hpp"
 #include "platform/ColorRgba.hpp"
 #include "platform/DrawList.hpp"
 
@@ -39,14 +40,19 @@ class Text;
 //   radius. Code-drawn pictures are
 //   drawn for the exact area, so the Simple and Sliced styles look alike: bodies fill the
 //   area with their corners kept and square pictures keep their proportions;
-// - texts: one line in the label's font size and alignment, vertically centred; a text too
-//   wide for its rectangle wraps at spaces, and what still does not fit is drawn smaller, so
-//   labels never spill out of their rectangle;
+// - texts: laid out by platform/'s TextLayout with the renderer's own measurer (Measurer(),
+//   which the window also gives layout code), in canvas units of the label's rectangle, so
+//   the lines break exactly where layout code measured them: wrapped at spaces, drawn smaller
+//   when still too big, each line in the label's alignment, the block vertically centred;
+//   characters DejaVu lacks in a fallback font;
+// - the caret of a focused text input: a bar in the text's colour after the last character;
+// - clipping: an item inside a RectMask is drawn only within its clip rectangle
+//   (SDL_RenderSetClipRect), and an item clipped away entirely is not drawn at all;
 // - only what changed: each frame's items are compared with the last frame's (place, colour,
 //   content, drawing order), and nothing is drawn when nothing changed. With a renderer that
 //   keeps the window's pixels between frames (SDL's software renderer) only the rectangle
 //   around what changed is drawn again.
-// Missing: masks, gradients, nine-slice of pictures from files.
+// Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
 class DrawListRenderer {
@@ -61,11 +67,14 @@ public:
     // The pixel rectangle the last Draw drew (the whole window when it drew everything).
     const SDL_Rect& LastDrawn() const { return lastDrawn_; }
     const TextCache& Texts() const { return texts_; }
+    // How texts are measured for drawing; layout code should use the same (Services).
+    TtfTextMeasurer& Measurer() { return measurer_; }
 
 private:
     // One item, ready to copy.
     struct Quad {
-        const Graphic* graphic = nullptr;
+        // What the quad shows from frame to frame: its graphic (a text's caret: one byte past).
+        const void* key = nullptr;
         SDL_Texture* texture = nullptr;  // none: a plain colour
         std::uint64_t content = 0;       // the texture's id, tagged by cache
         bool opaque = false;
@@ -74,6 +83,8 @@ private:
         // Upright items: the whole-pixel rectangle the texture is copied onto.
         std::optional<SDL_Rect> upright;
         SDL_Color color{255, 255, 255, 255};
+        // Inside a RectMask: the pixels it may touch.
+        std::optional<SDL_Rect> clip;
         SDL_Rect bounds{};
         std::uint64_t fingerprint = 0;
     };
@@ -84,23 +95,26 @@ private:
     };
     struct Seen {
         std::uint64_t fingerprint = 0;
-        const Graphic* predecessor = nullptr;
+        const void* predecessor = nullptr;
         SDL_Rect bounds{};
     };
 
     std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
-    std::optional<Quad> LayOutText(const DrawItem& item, const Text& text, const Letterbox& box);
+    // The text's quad and its caret's, added to quads.
+    void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
+                    std::vector<Quad>& quads);
     PictureTexture Picture(const Graphic& graphic, const PictureRequest& wanted);
     // The area that must be drawn again: empty when nothing changed.
     SDL_Rect Damage(const std::vector<Quad>& quads);
-    void Copy(const Quad& quad);
+    void Copy(const Quad& quad, const SDL_Rect& frameClip);
 
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextCache texts_;
+    TtfTextMeasurer measurer_;
     // Whether the target keeps its pixels from one frame to the next.
     bool keepsPixels_ = false;
-    std::unordered_map<const Graphic*, Seen> seen_;
+    std::unordered_map<const void*, Seen> seen_;
     std::unordered_map<const Graphic*, Recent> recent_;
     std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;

@@ -47,12 +47,18 @@ bool SdlInput::Handle(const SDL_Event& event, const Letterbox& box) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
+            mouseX_ = static_cast<float>(event.button.x);
+            mouseY_ = static_cast<float>(event.button.y);
             mousePressed_ = true;
             engine_.QueuePointer(PointerAction::Down, kMousePointer,
                                  box.ToCanvas({static_cast<float>(event.button.x),
                                                static_cast<float>(event.button.y)}));
             return true;
         case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                mouseX_ = static_cast<float>(event.motion.x);
+                mouseY_ = static_cast<float>(event.motion.y);
+            }
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mousePressed_) {
                 return false;
             }
@@ -99,12 +105,37 @@ bool SdlInput::Handle(const SDL_Event& event, const Letterbox& box) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
+            float turn = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                turn = -turn;
+            }
+            if (turn == 0) {
+                return false;
+            }
+            // SDL 2.26 reports where the mouse was at the turn; older events leave it at 0.
+            if (event.wheel.mouseX != 0 || event.wheel.mouseY != 0) {
+                mouseX_ = static_cast<float>(event.wheel.mouseX);
+                mouseY_ = static_cast<float>(event.wheel.mouseY);
+            }
+            engine_.QueueWheel(box.ToCanvas({mouseX_, mouseY_}), {0, turn});
+            return true;
+        }
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) {
                 return false;
             }
             if (const auto key = KeyOf(event.key.keysym.sym)) {
                 engine_.QueueKeyDown(*key);
+                return true;
+            }
+            return false;
+        case SDL_KEYUP:
+            if (const auto key = KeyOf(event.key.keysym.sym)) {
+                engine_.QueueKeyUp(*key);
                 return true;
             }
             return false;

@@ -16,9 +16,12 @@ class Engine;
 // Implemented: the left mouse button as pointer 0 (press, moves while pressed, release; other
 // buttons are ignored); each touching finger as its own pointer (ids from 1, kept while the
 // finger is down), without the mouse events SDL makes up from touches; positions through the
-// letterbox in canvas units; key presses (not their auto-repeats) of the arrow keys, space,
-// return and keypad enter, escape and backspace; typed text; the window's close button.
-// Missing: gamepads, mouse wheel, hover (moves with no button held are not sent).
+// letterbox in canvas units; key presses (not their auto-repeats: the engine repeats held
+// keys itself) and releases of the arrow keys, space, return and keypad enter, escape and
+// backspace; the mouse wheel as wheel turns at the mouse position (notches, precise wheels in
+// fractions, "natural" scrolling turned back to the physical direction); typed text; the
+// window's close button.
+// Missing: gamepads, hover (moves with no button held are not sent), sideways wheel turns.
 //
 // Main thread only.
 class SdlInput {
@@ -34,6 +37,9 @@ public:
 private:
     Engine& engine_;
     bool mousePressed_ = false;
+    // Where the mouse was last seen, in window points (wheel turns happen there).
+    float mouseX_ = 0;
+    float mouseY_ = 0;
     // SDL finger id → pointer id.
     std::map<std::int64_t, int> fingers_;
     bool quit_ = false;

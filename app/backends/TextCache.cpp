@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/Log.hpp"
 
@@ -51,9 +52,13 @@ const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixe
                                   : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
     const std::string& content = std::get<0>(key);
+    const auto runs = fonts_.Runs(content, face, pixelSize);
+    const bool oneFont =
+        std::all_of(runs.begin(), runs.end(), [font](const auto& run) { return run.font == font; });
     // The wrapped variant also honours line breaks; width 0 means "only at line breaks".
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, content.c_str(), ink, std::get<3>(key));
+        oneFont ? TTF_RenderUTF8_Blended_Wrapped(font, content.c_str(), ink, std::get<3>(key))
+                : DrawComposed(content, face, pixelSize, align, ink);
     if (surface == nullptr) {
         Log::Warning(std::string("Text: cannot draw \"") + content + "\": " + TTF_GetError());
         return nullptr;
@@ -70,13 +75,69 @@ const TextTexture* TextCache::Get(std::string_view text, FontFace face, int pixe
     return &entry.text;
 }
 
-bool TextCache::Measure(std::string_view text, FontFace face, int pixelSize, int& width,
-                        int& height) {
-    TTF_Font* font = fonts_.Get(face, pixelSize);
-    if (font == nullptr) {
-        return false;
+SDL_Surface* TextCache::DrawComposed(const std::string& text, FontFace face, int pixelSize,
+                                     LineAlign align, const SDL_Color& ink) {
+    TTF_Font* main = fonts_.Get(face, pixelSize);
+    if (main == nullptr) {
+        return nullptr;
     }
-    return TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) == 0;
+    struct Piece {
+        SDL_Surface* surface = nullptr;
+        int line = 0;
+        int x = 0;
+        int ascent = 0;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> lineWidths;
+    std::size_t begin = 0;
+    while (true) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string_view line = std::string_view(text).substr(begin, end - begin);
+        int x = 0;
+        for (const auto& run : fonts_.Runs(line, face, pixelSize)) {
+            const std::string part(line.substr(run.begin, run.end - run.begin));
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(run.font, part.c_str(), ink);
+            if (surface == nullptr) {
+                continue;
+            }
+            pieces.push_back(
+                {surface, static_cast<int>(lineWidths.size()), x, TTF_FontAscent(run.font)});
+            x += surface->w;
+        }
+        lineWidths.push_back(x);
+        if (end == text.size()) {
+            break;
+        }
+        begin = end + 1;
+    }
+    const int width = std::max(1, *std::max_element(lineWidths.begin(), lineWidths.end()));
+    const int skip = TTF_FontLineSkip(main);
+    const int height = static_cast<int>(lineWidths.size() - 1) * skip + TTF_FontHeight(main);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target != nullptr) {
+        // The ink's colour at no alpha, so that smoothing at the glyphs' edges stays in colour.
+        SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, ink.r, ink.g, ink.b, 0));
+    }
+    const int mainAscent = TTF_FontAscent(main);
+    for (Piece& piece : pieces) {
+        if (target != nullptr) {
+            const int lineWidth = lineWidths[piece.line];
+            const int shift = align == LineAlign::Center  ? (width - lineWidth) / 2
+                              : align == LineAlign::Right ? width - lineWidth
+                                                          : 0;
+            SDL_Rect at{shift + piece.x, piece.line * skip + mainAscent - piece.ascent,
+                        piece.surface->w, piece.surface->h};
+            // Copied, not blended: the pieces carry their own alpha.
+            SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(piece.surface, nullptr, target, &at);
+        }
+        SDL_FreeSurface(piece.surface);
+    }
+    return target;
 }
 
 void TextCache::Sweep() {

@@ -9,7 +9,9 @@
 #include "app/backends/FontLibrary.hpp"
 #include "platform/ColorRgba.hpp"
 
+struct SDL_Color;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sevenfold {
@@ -27,7 +29,9 @@ struct TextTexture {
 // costs one lookup per frame and a changed one is drawn once.
 //
 // Implemented: UTF-8 text, anti-aliased; explicit line breaks; wrapping at a width in pixels;
-// textures nobody asked for during kKeptFrames frames are freed.
+// characters the face lacks drawn in the fallback font FontLibrary names for them (the lines
+// are then put together run by run on a common baseline); textures nobody asked for during
+// kKeptFrames frames are freed.
 // Missing: right-to-left scripts, rich text.
 //
 // Main thread only; textures belong to the renderer given at construction and stay valid
@@ -49,9 +53,6 @@ public:
     // breaks.
     const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth,
                            LineAlign align, ColorRgba color);
-    // The size in pixels the text would have on one line, without drawing it.
-    bool Measure(std::string_view text, FontFace face, int pixelSize, int& width, int& height);
-
     // Ends a frame: frees what went unused for kKeptFrames frames.
     void Sweep();
     std::size_t Count() const { return entries_.size(); }
@@ -64,6 +65,11 @@ private:
         TextTexture text;
         std::uint64_t lastUsed = 0;
     };
+
+    // Draws a text that needs more than one font, line by line (wrapWidth is not used: such
+    // texts come with their line breaks from TextLayout).
+    SDL_Surface* DrawComposed(const std::string& text, FontFace face, int pixelSize,
+                              LineAlign align, const SDL_Color& ink);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;

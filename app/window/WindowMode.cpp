@@ -17,6 +17,7 @@
 #include "app/backends/NetworkServices.hpp"
 #include "app/backends/OpenAlAudioDevice.hpp"
 #include "app/backends/SdlInput.hpp"
+#include "app/backends/SdlScreenKeyboard.hpp"
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/window/FrameLog.hpp"
@@ -217,6 +218,7 @@ int RunWindowMode(std::span<const std::string_view> args) {
     app.SetKeepScreenOn(true);
     FontLibrary fonts;
     DrawListRenderer renderer(window->Renderer(), fonts);
+    SdlScreenKeyboard keyboard;
 
     // Content the game cannot play as written is reported naming its files and fields, and
     // the program stops before its first frame.
@@ -225,7 +227,10 @@ int RunWindowMode(std::span<const std::string_view> args) {
                                      .http = &network.Http(),
                                      .network = &network.Network(),
                                      .app = &app,
-                                     .leaderboard = &network.Leaderboard()},
+                                     .leaderboard = &network.Leaderboard(),
+                                     .keyboard = &keyboard,
+                                     // Layout code measures text with the renderer's fonts.
+                                     .textMeasure = &renderer.Measurer()},
                          .contentRoot = FindContentRoot()});
     if (!boot.IsClean() || !boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");

@@ -12,6 +12,7 @@
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Image.hpp"
 #include "platform/Log.hpp"
+#include "platform/RectMask.hpp"
 #include "platform/Text.hpp"
 
 namespace sevenfold {
@@ -232,6 +233,87 @@ TEST_F(DrawListRendererTest, WithoutFontsTextsAreLeftOutAndTheRestIsDrawn) {
         EXPECT_FALSE(surface.Bright(x, 44));
     }
     EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(DrawListRendererTest, ItemsInAMaskAreDrawnOnlyInsideItAndScrollCleanly) {
+    // A 400 × 400 mask at canvas (540, 960): pixels 68 … 148 across, 152 … 232 down.
+    Element& mask = Box(*engine.Find("Canvas"), "Mask", {540, 960}, {400, 400});
+    mask.AddComponent<RectMask>();
+    Element& row = Box(mask, "Row", {200, 200}, {1000, 100});
+    row.AddComponent<Image>().SetColor({1, 1, 0, 1});
+    Element& gone = Box(mask, "Gone", {200, 900}, {100, 100});
+    gone.AddComponent<Image>().SetColor({1, 0, 1, 1});
+    runner.Frame();
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, fonts);
+    DrawInto(surface, renderer);
+    const int y = 192;  // the row's middle
+    EXPECT_EQ(surface.At(70, y), 0xFFFF00u);
+    EXPECT_EQ(surface.At(146, y), 0xFFFF00u);
+    EXPECT_EQ(surface.At(60, y), 0x0000FFu) << "left of the mask";
+    EXPECT_EQ(surface.At(160, y), 0x0000FFu) << "right of the mask";
+    EXPECT_EQ(surface.At(108, 12), 0x0000FFu) << "a row scrolled wholly away is not drawn";
+
+    // Moved as a scroll view moves its rows: what is drawn again matches a fresh drawing.
+    for (int step = 0; step < 3; ++step) {
+        row.Rect().SetAnchoredPosition({200, 200 + 150.0f * (step + 1)});
+        runner.Frame();
+        DrawInto(surface, renderer);
+        EXPECT_TRUE(MatchesAFreshDrawing(surface)) << step;
+    }
+}
+
+TEST_F(DrawListRendererTest, TextBreaksWhereThePlatformMeasuredItAndTheCaretFollowsIt) {
+    Text& text = *label->GetComponent<Text>();
+    text.SetText("Seven fold");
+    text.SetFontSize(60);
+    label->Rect().SetSizeDelta({250, 200});
+    runner.Frame();
+    Surface surface;
+    DrawListRenderer renderer(surface.renderer, fonts);
+    const TextLayout& layout = text.Layout(renderer.Measurer(), label->Rect().Size());
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.Broken(text.Value()), "Seven\nfold");
+    DrawInto(surface, renderer);
+    // The label spans pixels 83 … 133 across, 24 … 64 down: two bands of bright rows.
+    auto bands = [&](int fromX, int toX) {
+        int count = 0;
+        bool inBand = false;
+        for (int y = 20; y < 70; ++y) {
+            bool bright = false;
+            for (int x = fromX; x < toX; ++x) {
+                bright = bright || surface.Bright(x, y);
+            }
+            count += bright && !inBand;
+            inBand = bright;
+        }
+        return count;
+    };
+    EXPECT_EQ(bands(83, 133), 2);
+
+    // A caret: a bar after the last line, drawn only while shown.
+    auto brightColumnsRightOf = [&](int x0) {
+        int count = 0;
+        for (int x = x0; x < 140; ++x) {
+            for (int y = 44; y < 64; ++y) {
+                if (surface.Bright(x, y)) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return count;
+    };
+    const float lastLine = layout.lines.back().width * 0.2f;  // pixels
+    const int after = static_cast<int>(108 + lastLine / 2) + 1;
+    EXPECT_EQ(brightColumnsRightOf(after), 0);
+    text.SetCaretVisible(true);
+    DrawInto(surface, renderer);
+    EXPECT_GE(brightColumnsRightOf(after), 1);
+    EXPECT_TRUE(MatchesAFreshDrawing(surface));
+    text.SetCaretVisible(false);
+    DrawInto(surface, renderer);
+    EXPECT_EQ(brightColumnsRightOf(after), 0);
 }
 
 TEST_F(DrawListRendererTest, WindowsOfAnySizeAreDrawnWithoutFault) {

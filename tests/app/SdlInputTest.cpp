@@ -17,11 +17,18 @@ namespace sevenfold {
 namespace {
 
 // Writes down the pointer notifications it gets: "down 0 540,960".
-class Probe : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Probe : public Component,
+              public IPointerDownHandler,
+              public IPointerUpHandler,
+              public IScrollHandler {
 public:
     explicit Probe(std::vector<std::string>& log) : log_(&log) {}
     void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
     void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
+    void OnScroll(const PointerEvent& e) override {
+        Note("wheel", e);
+        log_->back() += " " + std::to_string(e.scrollDelta.y).substr(0, 4);
+    }
 
 private:
     void Note(const char* what, const PointerEvent& e) {
@@ -100,6 +107,37 @@ TEST_F(SdlInputTest, EachFingerIsAPointerOfItsOwnAndIdsAreReusedWhenLifted) {
     runner.Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"down 1 540,960", "down 2 540,0", "up 1 540,960",
                                              "down 1 540,1920"}));
+}
+
+TEST_F(SdlInputTest, WheelTurnsGoWhereTheMouseIsInNotches) {
+    Feed(Mouse(SDL_MOUSEMOTION, 810, 960));  // seen though no button is held
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.5f;
+    Feed(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling
+    wheel.wheel.mouseX = 270;
+    wheel.wheel.mouseY = 1920;
+    Feed(wheel);
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    Feed(wheel);
+    runner.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"wheel 0 540,960 1.50", "wheel 0 0,0 -1.5"}));
+}
+
+TEST_F(SdlInputTest, AReleasedKeyIsNoLongerHeld) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    Feed(key);
+    runner.Frame();
+    EXPECT_TRUE(engine.Keys().IsHeld(Key::Backspace));
+    key.type = SDL_KEYUP;
+    Feed(key);
+    runner.Frame();
+    EXPECT_FALSE(engine.Keys().IsHeld(Key::Backspace));
+    EXPECT_TRUE(std::isinf(engine.SecondsUntilWork()));
 }
 
 TEST_F(SdlInputTest, KeysWithoutTheirRepeatsTextAndTheCloseButton) {
