@@ -396,6 +396,10 @@ void GameSelector::LeaderboardClose() {
     if (Element* panel = leaderboardPanel.Get()) {
         panel->SetActive(false);
     }
+    // The list may have brought a new best player.
+    if (Text* caption = bestNickScore.Get()) {
+        caption->SetText("BEST PLAYER\n" + Services::Store().GetString(StoreKeys::DisplayName, ""));
+    }
 }
 
 void GameSelector::LeaderboardOpen() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Float2.hpp"
 #include "platform/Int2.hpp"
 
@@ -21,6 +23,17 @@ struct ScriptCommand {
         State,
         // Force the device's network state: reachable when `networkUp`, else unreachable.
         Net,
+        // Tap the centre of the shown element at `path` (a path from the screen's roots).
+        Tap,
+        // Type `text` into the focused text input.
+        Type,
+        // Run frames, letting real time pass for network answers, until the element at `path`
+        // is shown (`shown`) or hidden, or with `idle` until no routine runs on it or below it
+        // (its requests answered, its waits over); at most ScriptPlayer::kUntilSeconds of real
+        // time.
+        Until,
+        // Print the element at `path` as one line of JSON: path, shown, text (its Text's).
+        Print,
     };
 
     Kind kind = Kind::State;
@@ -31,6 +44,10 @@ struct ScriptCommand {
     float seconds = 0;
     Float2 point = {};
     bool networkUp = false;
+    std::string path = {};
+    std::string text = {};
+    bool shown = false;
+    bool idle = false;
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

@@ -1,8 +1,11 @@
 #include "shell/ScriptPlayer.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/Json.hpp"
+#include "platform/Text.hpp"
 #include "platform/Time.hpp"
 #include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
@@ -84,8 +87,74 @@ std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::
             network_->Force(command.networkUp ? Reachability::ViaLocalAreaNetwork
                                               : Reachability::NotReachable);
             return std::nullopt;
+        case Kind::Tap:
+        case Kind::Type:
+        case Kind::Until:
+        case Kind::Print:
+            return RunScreenCommand(command, output);
     }
     return "unknown command";
+}
+
+std::optional<std::string> ScriptPlayer::RunScreenCommand(const ScriptCommand& command,
+                                                          std::string& output) {
+    using Kind = ScriptCommand::Kind;
+    const Element* element = command.path.empty() ? nullptr : runner_.Find(command.path);
+    const auto shown = [this, &command] {
+        const Element* found = runner_.Find(command.path);
+        return found != nullptr && found->ActiveInHierarchy();
+    };
+    switch (command.kind) {
+        case Kind::Tap:
+            if (!shown()) {
+                return "no shown element \"" + command.path + "\"";
+            }
+            runner_.Tap(command.path);
+            return std::nullopt;
+        case Kind::Type:
+            runner_.Type(command.text);
+            runner_.Frame();
+            return std::nullopt;
+        case Kind::Until: {
+            // Answers from the network come in real time, whatever the frame time is.
+            const auto giveUp = std::chrono::steady_clock::now() +
+                                std::chrono::seconds(static_cast<int>(kUntilSeconds));
+            const auto reached = [&] {
+                if (!command.idle) {
+                    return shown() == command.shown;
+                }
+                const Element* found = runner_.Find(command.path);
+                return found == nullptr || RunningRoutines(*found) == 0;
+            };
+            while (!reached()) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    return "\"" + command.path + "\" was not " +
+                           (command.idle    ? "idle"
+                            : command.shown ? "shown"
+                                            : "hidden") +
+                           " within " + std::to_string(static_cast<int>(kUntilSeconds)) + " s";
+                }
+                runner_.Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return std::nullopt;
+        }
+        case Kind::Print: {
+            if (element == nullptr) {
+                return "no element \"" + command.path + "\"";
+            }
+            json::Json line = json::Json::object();
+            line["path"] = command.path;
+            line["shown"] = shown();
+            const Text* text = element->GetComponent<Text>();
+            line["text"] = text != nullptr ? text->Value() : std::string();
+            output += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            output += '\n';
+            return std::nullopt;
+        }
+        default:
+            return "unknown command";
+    }
 }
 
 std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {

@@ -24,6 +24,9 @@ public:
     // Pointer moves of a drop's drag toward the board, one frame each, as a finger would.
     static constexpr int kDragFrames = 8;
 
+    // The most real time `until` waits for an element, in seconds.
+    static constexpr float kUntilSeconds = 30;
+
     // `network`, when given, is the network state that `net up|down` forces; it must outlive
     // the player.
     explicit ScriptPlayer(HeadlessRunner& runner, ForcedReachability* network = nullptr)
@@ -44,6 +47,8 @@ public:
 
 private:
     GameSelector* Selector() const;
+    // tap, type, until, text: the commands on named elements.
+    std::optional<std::string> RunScreenCommand(const ScriptCommand& command, std::string& output);
     std::optional<std::string> Drop(Int2 cell, int turns);
     std::optional<std::string> Turn();
     // Runs frames until the board and the piece run no routine and no merge, and the next

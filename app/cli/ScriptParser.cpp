@@ -122,6 +122,26 @@ LineOutcome ParsePointer(const std::vector<std::string_view>& words, ScriptComma
     return {ScriptCommand{.kind = kind, .point = {*x, *y}}, {}};
 }
 
+// `type TEXT`: the text is the rest of the line after one blank, spaces kept.
+LineOutcome ParseType(std::string_view code) {
+    std::size_t at = 0;
+    while (at < code.size() && IsBlank(code[at])) {
+        ++at;
+    }
+    at += 4;
+    if (at >= code.size() || !IsBlank(code[at])) {
+        return Fail("type needs TEXT");
+    }
+    std::string_view text = code.substr(at + 1);
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return Fail("type needs TEXT");
+    }
+    return {ScriptCommand{.kind = ScriptCommand::Kind::Type, .text = std::string(text)}, {}};
+}
+
 LineOutcome ParseLine(const std::vector<std::string_view>& words) {
     const std::string_view name = words[0];
     if (name == "drop") {
@@ -151,7 +171,29 @@ LineOutcome ParseLine(const std::vector<std::string_view>& words) {
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Net, .networkUp = words[1] == "up"}, {}};
     }
-    return Fail("unknown command (expected drop, wait, press, drag, release, state or net)");
+    if (name == "tap" || name == "text") {
+        if (words.size() != 2) {
+            return Fail(std::string(name) + " needs PATH");
+        }
+        return {ScriptCommand{
+                    .kind = name == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Print,
+                    .path = std::string(words[1])},
+                {}};
+    }
+    if (name == "until") {
+        if (words.size() != 3 ||
+            (words[2] != "shown" && words[2] != "hidden" && words[2] != "idle")) {
+            return Fail("until needs PATH shown|hidden|idle");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Until,
+                              .path = std::string(words[1]),
+                              .shown = words[2] == "shown",
+                              .idle = words[2] == "idle"},
+                {}};
+    }
+    return Fail(
+        "unknown command (expected drop, wait, press, drag, release, state, net, tap, type, "
+        "until or text)");
 }
 
 }  // namespace
@@ -177,11 +219,12 @@ ParsedScript ParseScript(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const auto words = Words(line.substr(0, line.find('#')));
+        const std::string_view code = line.substr(0, line.find('#'));
+        const auto words = Words(code);
         if (words.empty()) {
             continue;
         }
-        LineOutcome outcome = ParseLine(words);
+        LineOutcome outcome = words[0] == "type" ? ParseType(code) : ParseLine(words);
         if (!outcome.command) {
             script.error = ScriptError{lineNumber, Printable(line), std::move(outcome.reason)};
             return script;

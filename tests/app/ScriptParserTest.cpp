@@ -22,7 +22,12 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "release 540 1200\n"
         "state\n"
         "net down\n"
-        "net up";
+        "net up\n"
+        "tap LoginPanel/LoginConfirm\n"
+        "  type Zoë  Ann   # a comment\n"
+        "until Leaderboard/LeaderboardPanel shown\n"
+        "until Leaderboard idle\n"
+        "text Background/BestPlayer";
     const ParsedScript script = ParseScript(text);
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
@@ -35,6 +40,11 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         {.kind = Kind::State, .line = 9},
         {.kind = Kind::Net, .line = 10, .networkUp = false},
         {.kind = Kind::Net, .line = 11, .networkUp = true},
+        {.kind = Kind::Tap, .line = 12, .path = "LoginPanel/LoginConfirm"},
+        {.kind = Kind::Type, .line = 13, .text = "Zoë  Ann"},
+        {.kind = Kind::Until, .line = 14, .path = "Leaderboard/LeaderboardPanel", .shown = true},
+        {.kind = Kind::Until, .line = 15, .path = "Leaderboard", .idle = true},
+        {.kind = Kind::Print, .line = 16, .path = "Background/BestPlayer"},
     };
     EXPECT_EQ(script.commands, expected);
 }
@@ -78,6 +88,12 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
         {"net", "net needs up or down"},
         {"net off", "net needs up or down"},
         {"net up now", "net needs up or down"},
+        {"type", "type needs TEXT"},
+        {"type   # only a comment", "type needs TEXT"},
+        {"typed x", "unknown command"},
+        {"tap", "tap needs PATH"},
+        {"until Leaderboard", "until needs PATH shown|hidden|idle"},
+        {"until Leaderboard gone", "until needs PATH shown|hidden|idle"},
     };
     for (const Case& c : cases) {
         const std::string text = "drop 0 0\n# comment\n" + std::string(c.line) + "\nstate\n";
