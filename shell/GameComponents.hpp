@@ -18,8 +18,14 @@ class ComponentRegistry;
 //                      optional), soundCollection (an element with a SoundCollection),
 //                      highlightSortingOrder, boardSortOrder (whole numbers), pieceRestPosition
 //                      (in pieceParent's own space), fieldPosition (the field's centre from
-//                      the screen centre); its games are the given presets as they are
+//                      the screen centre); the login prompt and the leaderboard screen,
+//                      all optional: bestNickScore, errorText (Texts), loginPanel,
+//                      leaderboardPanel, loadingServerPanel, clickButton (elements),
+//                      inputButton, guestButton, loginBackButton, leaderboardButton,
+//                      leaderboardCloseButton (Buttons), nickNameInput (an InputField),
+//                      levelCompleted (a LevelCompleted); its games are the given presets as they are
 //                      when the screen is built (the list must outlive the registry)
+// and the leaderboard screen's "LevelCompleted" (online/LeaderboardComponents.hpp).
 // A new component of the game is added here with one Register call.
 struct GameComponents {
     static void Register(ComponentRegistry& registry, const std::vector<GamePreset>& presets);
