@@ -34,5 +34,24 @@ void BM_SqliteStoreSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteStoreSetString);
 
+// What one move writes, as one batch: the saved game, the progress record with a coin more
+// and the best score, in one transaction.
+void BM_SqliteStoreMoveBatch(benchmark::State& state) {
+    const test::TempDir dir;
+    SqliteStore store(dir / "store.sqlite3");
+    const std::string game =
+        R"({"field":[1,1,0,3,3,2,0,4,3,0,2,5,0,0,6,0,5,5,0,6,7,7,0,1,1],"nextBricks":[5,1],)"
+        R"("score":120,"topScore":340,"isGameOver":false})";
+    int round = 0;
+    for (auto _ : state) {
+        KeyValueStore::Batch move(store);
+        ++round;
+        store.SetString("Classic", game + std::to_string(round));
+        store.SetString("UserProgress", R"({"coins":)" + std::to_string(round) + "}");
+        store.SetInt("BestScore", round);
+    }
+}
+BENCHMARK(BM_SqliteStoreMoveBatch);
+
 }  // namespace
 }  // namespace sevenfold

@@ -5,15 +5,15 @@
 namespace sevenfold {
 
 std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path) {
-    const std::optional<json::Json> data = Resources::LoadData(path);
-    if (!data) {
-        return nullptr;
-    }
-    std::optional<AnimatorController> controller = AnimatorController::FromJson(*data, path);
-    if (!controller) {
-        return nullptr;
-    }
-    return std::make_shared<const AnimatorController>(std::move(*controller));
+    const std::string what(path);
+    return Resources::LoadBuilt<AnimatorController>(
+        path, [&what](const json::Json& data) -> std::shared_ptr<const AnimatorController> {
+            std::optional<AnimatorController> controller = AnimatorController::FromJson(data, what);
+            if (!controller) {
+                return nullptr;
+            }
+            return std::make_shared<const AnimatorController>(std::move(*controller));
+        });
 }
 
 }  // namespace sevenfold

@@ -7,8 +7,8 @@
 
 namespace sevenfold {
 
-// The animator controller stored at a resource path ("Animations/Brick"), read once per call:
-// the board templates load theirs when they are made and share it with every view they build.
+// The animator controller stored at a resource path ("Animations/Brick"), built once and shared
+// (Resources::LoadBuilt): every board template and view made afterwards uses the same one.
 // Nothing (with a warning naming the path) when it is missing or malformed; an animator
 // without a controller simply stands still.
 std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path);

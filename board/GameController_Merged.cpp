@@ -11,6 +11,7 @@
 #include "platform/Resources.hpp"
 #include "platform/Saturating.hpp"
 #include "progress/SavedGameFit.hpp"
+#include "platform/Services.hpp"
 #include "progress/UserProgress.hpp"
 
 namespace sevenfold {
@@ -70,7 +71,19 @@ void GameController_Merged::Start() {
     StartGame();
 }
 
+void GameController_Merged::OnDisable() {
+    resolving_ = false;
+    moveSave_.reset();
+}
+
+void GameController_Merged::EndMoveIfSettled() {
+    if (!resolving_ && !isAnimating) {
+        moveSave_.reset();
+    }
+}
+
 void GameController_Merged::OnDestroy() {
+    moveSave_.reset();
     NextBrickController* piece = nextBrickController.Get();
     if (piece == nullptr) {
         return;
@@ -298,6 +311,10 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController& piece) {
     piece.ResetBricksRotation();
     piece.bricks.clear();
     SortByNumber(placed);
+    // The previous move, if its cascade still runs, is committed as it stands.
+    moveSave_.reset();
+    moveSave_.emplace(Services::Store());
+    resolving_ = true;
     StartRoutine(MergeBricks(std::move(placed)));
 }
 
@@ -355,6 +372,8 @@ TimedRoutine GameController_Merged::MergeBricks(std::vector<WeakRef<NumberedBric
     SpawnNextBricks(nullptr);
     SaveGame();
     CheckGameOver();
+    resolving_ = false;
+    EndMoveIfSettled();
 }
 
 namespace {
@@ -421,6 +440,7 @@ void GameController_Merged::Merge(const std::vector<Int2>& toMerge, bool continu
     const NextBrickController* piece = nextBrickController.Get();
     if (continuous && piece && !piece->bricks.empty()) {
         SaveGame();
+        EndMoveIfSettled();
     }
     if (onComplete) {
         onComplete();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "board/Brick.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
+#include "platform/KeyValueStore.hpp"
 #include "platform/TimedRoutine.hpp"
 #include "progress/GameState.hpp"
 
@@ -26,7 +28,10 @@ namespace sevenfold {
 // UserProgress. Start-up runs in the frame's Start phase, before the first frame. A drop is
 // resolved by a routine on this controller and callbacks of routines on the bricks, all on
 // game time; a cascade may still run while the next piece is dealt and saved, and its end is
-// saved too. Main thread only.
+// saved too. What a move writes (the saved game, the coins it earns, the best score) reaches
+// the store as one batch: opened when the piece lands, committed with the move's last save
+// once its cascade has ended (or when the next piece lands, or the board goes). Main thread
+// only.
 class GameController_Merged : public BaseGameController {
 public:
     using AreaCallback = std::function<void(std::vector<Int2>)>;
@@ -79,6 +84,8 @@ protected:
     void Start() override;
     // Takes back the bricks it dealt into the piece, which outlives a re-created board.
     void OnDestroy() override;
+    // Commits an open move (its routine stops with the element).
+    void OnDisable() override;
 
 private:
     void SpawnEmptyBrick(Int2 coords);
@@ -111,8 +118,14 @@ private:
     // controller is gone.
     Callback Guarded(Callback callback);
 
+    // Commits the move's writes once its resolution and cascade are both over.
+    void EndMoveIfSettled();
+
     std::shared_ptr<GameState> gameState;
     bool isAnimating = false;
+    // The drop's resolving routine has not ended yet.
+    bool resolving_ = false;
+    std::optional<KeyValueStore::Batch> moveSave_;
 };
 
 }  // namespace sevenfold

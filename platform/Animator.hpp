@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AlphaGroup.hpp"
 #include "platform/AnimatorController.hpp"
 #include "platform/Component.hpp"
+#include "platform/WeakRef.hpp"
 
 namespace sevenfold {
 
@@ -26,7 +28,10 @@ public:
     const AnimatorController* Controller() const { return controller_.get(); }
 
     void SetTrigger(std::string_view name) { SetTrigger(ParameterId(name)); }
-    void SetTrigger(int id) { triggers_.insert(id); }
+    void SetTrigger(int id) {
+        triggers_.insert(id);
+        ResumeUpdates();
+    }
     void ResetTrigger(std::string_view name) { ResetTrigger(ParameterId(name)); }
     void ResetTrigger(int id) { triggers_.erase(id); }
     bool IsTriggerSet(std::string_view name) const { return triggers_.contains(ParameterId(name)); }
@@ -40,16 +45,27 @@ public:
     bool IsAnimating() const override;
 
 protected:
+    // Once the pose holds still (an ended clip with nothing to follow and no set trigger that
+    // applies) the animator stops stepping until a trigger or a controller is set.
     void Update() override;
+    // An animator whose first step would do nothing starts paused.
+    void Start() override;
 
 private:
-    void Play(const std::string& clip);
+    void Play(int clip);
     void ApplyPose();
+    // The transition a set trigger would take from the current clip, or -1.
+    int ReadyTransition() const;
+    bool HoldsStill() const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::set<int> triggers_;
     std::string clip_;
+    int clipIndex_ = AnimatorController::kNoClip;
     float time_ = 0;
+    // The current clip's animated elements (and alpha groups) by track, found when it starts.
+    std::vector<WeakRef<Element>> targets_;
+    std::vector<WeakRef<AlphaGroup>> groups_;
 };
 
 }  // namespace sevenfold

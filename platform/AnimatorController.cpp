@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Animator.hpp"
 #include "platform/Log.hpp"
 
 namespace sevenfold {
@@ -60,6 +61,41 @@ const AnimationClip* AnimatorController::Clip(std::string_view clipName) const {
         }
     }
     return nullptr;
+}
+
+int AnimatorController::ClipIndex(std::string_view clipName) const {
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        if (clips_[i].name == clipName) {
+            return static_cast<int>(i);
+        }
+    }
+    return kNoClip;
+}
+
+int AnimatorController::NextOf(int index) const {
+    Compile();
+    return index >= 0 && index < static_cast<int>(next_.size()) ? next_[index] : kNoClip;
+}
+
+const std::vector<AnimatorController::Step>& AnimatorController::Steps() const {
+    Compile();
+    return steps_;
+}
+
+void AnimatorController::Compile() const {
+    if (compiled_) {
+        return;
+    }
+    steps_.clear();
+    for (const AnimatorTransition& t : transitions_) {
+        steps_.push_back({Animator::ParameterId(t.trigger),
+                          t.from.empty() ? kAnyClip : ClipIndex(t.from), ClipIndex(t.to)});
+    }
+    next_.clear();
+    for (const AnimationClip& clip : clips_) {
+        next_.push_back(clip.next.empty() ? kNoClip : ClipIndex(clip.next));
+    }
+    compiled_ = true;
 }
 
 std::optional<AnimatorController> AnimatorController::FromJson(const json::Json& data,

@@ -10,6 +10,10 @@ namespace sevenfold {
 
 Component::~Component() = default;
 
+void Component::Update() {
+    noFrameStep_ = true;
+}
+
 UiRect& Component::Rect() const {
     return element_->Rect();
 }
@@ -20,6 +24,17 @@ void Component::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     Engine::Current().Refresh(*this);
+}
+
+void Component::PauseUpdates() {
+    updatesPaused_ = true;
+}
+
+void Component::ResumeUpdates() {
+    if (updatesPaused_) {
+        updatesPaused_ = false;
+        Engine::Current().JoinUpdates(*this);
+    }
 }
 
 RoutineHandle Component::StartRoutine(TimedRoutine routine) {

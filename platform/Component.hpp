@@ -57,6 +57,19 @@ public:
         kRectMask = 16
     };
     unsigned char DrawRoles() const { return roles_; }
+    // The pointer handler interfaces it implements, found once when attached, so that routing
+    // an event casts only the receiver it has found.
+    enum PointerRole : unsigned char {
+        kPointerDown = 1,
+        kPointerUp = 2,
+        kPointerClick = 4,
+        kBeginDrag = 8,
+        kDrag = 16,
+        kEndDrag = 32,
+        kScroll = 64,
+        kClickCancel = 128,
+    };
+    unsigned char PointerRoles() const { return pointerRoles_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -86,10 +99,15 @@ public:
     virtual bool IsAnimating() const { return false; }
 
 protected:
+    // A component with nothing to do for now stops its Update with PauseUpdates and has it
+    // called again with ResumeUpdates (in this frame's Update phase when that has not passed
+    // it yet, as if it had never paused). Both are cheap and may be repeated.
+    void PauseUpdates();
+    void ResumeUpdates();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
     // Only called for components whose WantsLateUpdate answers true (asked once, when
     // attached), so that the phase costs nothing for the others.
     virtual void LateUpdate() {}
@@ -100,6 +118,11 @@ protected:
 private:
     friend class Element;
     friend class Engine;
+
+    // The frame step (see Update above); override it where the component has one. The base
+    // does nothing and records that the component has none, so the engine leaves it out of
+    // the frame's update list. It is private so that no override can chain to it.
+    virtual void Update();
 
     struct ListenerBase {
         virtual ~ListenerBase() = default;
@@ -118,7 +141,13 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     bool lateUpdate_ = false;
+    // Set by the base Update: the engine stops calling it.
+    bool noFrameStep_ = false;
+    // In the engine's list of components that step every frame.
+    bool stepping_ = false;
+    bool updatesPaused_ = false;
     unsigned char roles_ = 0;
+    unsigned char pointerRoles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
     std::vector<std::unique_ptr<ListenerBase>> listeners_;
 };

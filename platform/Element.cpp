@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/AlphaGroup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
+#include "platform/PointerEvent.hpp"
 #include "platform/PointerHitTester.hpp"
 #include "platform/RectMask.hpp"
 
@@ -67,6 +70,7 @@ void Element::SetSiblingIndex(int index) {
     std::unique_ptr<Element> self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
+    Engine::Current().ElementMoved(*this);
 }
 
 void Element::SetAsLastSibling() {
@@ -110,6 +114,7 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
     container->push_back(std::move(self));
     container_ = container;
     parent_ = parent;
+    engine.ElementMoved(*this);
 
     if (keepWorldPlacement) {
         Quat parentRotation = Quat::Identity();
@@ -169,14 +174,49 @@ Element* Element::FindInSubtree(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+struct Roles {
+    unsigned char draw = 0;
+    unsigned char pointer = 0;
+};
+
+Roles RolesOf(const Component& component) {
+    // The roles are the same for every component of a type: the casts run once per type. A
+    // type known under two type_info objects is merely looked up twice.
+    static std::unordered_map<const std::type_info*, Roles> known;
+    const std::type_info* type = &typeid(component);
+    if (const auto it = known.find(type); it != known.end()) {
+        return it->second;
+    }
+    Component* c = const_cast<Component*>(&component);
+    Roles roles;
+    roles.draw = static_cast<unsigned char>(
+        (dynamic_cast<Graphic*>(c) ? Component::kGraphic : 0) |
+        (dynamic_cast<Layer*>(c) ? Component::kLayer : 0) |
+        (dynamic_cast<PointerHitTester*>(c) ? Component::kHitTester : 0) |
+        (dynamic_cast<AlphaGroup*>(c) ? Component::kAlphaGroup : 0) |
+        (dynamic_cast<RectMask*>(c) ? Component::kRectMask : 0));
+    roles.pointer = static_cast<unsigned char>(
+        (dynamic_cast<IPointerDownHandler*>(c) ? Component::kPointerDown : 0) |
+        (dynamic_cast<IPointerUpHandler*>(c) ? Component::kPointerUp : 0) |
+        (dynamic_cast<IPointerClickHandler*>(c) ? Component::kPointerClick : 0) |
+        (dynamic_cast<IBeginDragHandler*>(c) ? Component::kBeginDrag : 0) |
+        (dynamic_cast<IDragHandler*>(c) ? Component::kDrag : 0) |
+        (dynamic_cast<IEndDragHandler*>(c) ? Component::kEndDrag : 0) |
+        (dynamic_cast<IScrollHandler*>(c) ? Component::kScroll : 0) |
+        (dynamic_cast<IClickCancelHandler*>(c) ? Component::kClickCancel : 0));
+    known.emplace(type, roles);
+    return roles;
+}
+
+}  // namespace
+
 void Element::Attach(Component& component) {
     component.element_ = this;
-    component.roles_ = static_cast<unsigned char>(
-        (dynamic_cast<Graphic*>(&component) ? Component::kGraphic : 0) |
-        (dynamic_cast<Layer*>(&component) ? Component::kLayer : 0) |
-        (dynamic_cast<PointerHitTester*>(&component) ? Component::kHitTester : 0) |
-        (dynamic_cast<AlphaGroup*>(&component) ? Component::kAlphaGroup : 0) |
-        (dynamic_cast<RectMask*>(&component) ? Component::kRectMask : 0));
+    const Roles roles = RolesOf(component);
+    component.roles_ = roles.draw;
+    component.pointerRoles_ = roles.pointer;
     roles_ |= component.roles_;
     component.lateUpdate_ = component.WantsLateUpdate();
     Engine::Current().ComponentAttached(component);

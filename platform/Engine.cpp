@@ -52,8 +52,7 @@ Engine::~Engine() {
     DestroyRoots(screen_->roots_);
     DestroyRoots(keptRoots_);
     routines_.StopAll();
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     CurrentEngine() = nullptr;
 }
 
@@ -132,6 +131,9 @@ void Engine::RunPosted() {
 void Engine::Post(std::function<void()> callback) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(callback));
+    if (wakeUp_) {
+        wakeUp_();
+    }
 }
 
 void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) {
@@ -151,43 +153,144 @@ void Engine::RunStarts() {
             if (component->enabledActive_ && !component->started_) {
                 component->started_ = true;
                 component->Start();
+                JoinUpdates(*component);
+                if (component->lateUpdate_) {
+                    lateList_.push_back(component);
+                }
             }
         }
     }
 }
 
-void Engine::CollectUpdates(Element& element) {
-    if (!element.IsAlive() || !element.ActiveSelf()) {
-        return;
+namespace {
+
+int Depth(const Element* e) {
+    int depth = 0;
+    for (; e->Parent(); e = e->Parent()) {
+        ++depth;
     }
-    for (const auto& c : element.components_) {
-        if (c->enabledActive_ && c->started_) {
-            updateList_.push_back(c.get());
-            if (c->lateUpdate_) {
-                lateList_.push_back(c.get());
-            }
+    return depth;
+}
+
+int IndexAmong(const std::vector<std::unique_ptr<Component>>& list, const Component& c) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) {
+            return static_cast<int>(i);
         }
     }
-    for (const auto& child : element.children_) {
-        CollectUpdates(*child);
+    return -1;
+}
+
+}  // namespace
+
+bool Engine::ComesBefore(const Component& a, const Component& b) const {
+    const Element* x = &a.GetElement();
+    const Element* y = &b.GetElement();
+    if (x == y) {
+        return IndexAmong(x->components_, a) < IndexAmong(x->components_, b);
+    }
+    int dx = Depth(x);
+    int dy = Depth(y);
+    // An element's own components come before everything below it.
+    for (; dx > dy; --dx) {
+        x = x->Parent();
+        if (x == y) {
+            return false;
+        }
+    }
+    for (; dy > dx; --dy) {
+        y = y->Parent();
+        if (y == x) {
+            return true;
+        }
+    }
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    if (!x->Parent()) {
+        // Screen roots come before kept roots.
+        const bool xKept = x->container_ == &keptRoots_;
+        const bool yKept = y->container_ == &keptRoots_;
+        if (xKept != yKept) {
+            return yKept;
+        }
+    }
+    return x->SiblingIndex() < y->SiblingIndex();
+}
+
+void Engine::RebuildUpdateOrder() {
+    updateOrderDirty_ = false;
+    std::stable_sort(
+        updateList_.begin(), updateList_.end(),
+        [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+}
+
+void Engine::JoinUpdates(Component& component) {
+    if (component.stepping_ || component.noFrameStep_ || component.updatesPaused_ ||
+        !component.started_ || !component.IsAlive() || component.destroying_) {
+        return;
+    }
+    component.stepping_ = true;
+    // With destroyed components still listed the order of the list is not to be trusted.
+    if (updateOrderDirty_ || stepperDestroyed_) {
+        updateList_.push_back(&component);
+        updateOrderDirty_ = true;
+        return;
+    }
+    const auto at =
+        updateList_.empty() || ComesBefore(*updateList_.back(), component)
+            ? updateList_.end()
+            : std::upper_bound(updateList_.begin(), updateList_.end(), &component,
+                               [this](const Component* newcomer, const Component* listed) {
+                                   return ComesBefore(*newcomer, *listed);
+                               });
+    const auto index = static_cast<std::size_t>(at - updateList_.begin());
+    updateList_.insert(at, &component);
+    // Joining ahead of the component updating now: that one moves down a place. Joining
+    // behind it, the newcomer gets this frame's Update, as if it had never left.
+    if (updating_ && index <= updateCursor_) {
+        ++updateCursor_;
+    }
+}
+
+void Engine::ElementMoved(const Element& element) {
+    if (updateOrderDirty_) {
+        return;
+    }
+    for (Component* c : updateList_) {
+        for (const Element* e = &c->GetElement(); e; e = e->Parent()) {
+            if (e == &element) {
+                updateOrderDirty_ = true;
+                return;
+            }
+        }
     }
 }
 
 void Engine::RunUpdates() {
-    updateList_.clear();
-    lateList_.clear();
-    for (const auto& root : screen_->roots_) {
-        CollectUpdates(*root);
-    }
-    for (const auto& root : keptRoots_) {
-        CollectUpdates(*root);
+    // Leaving the list keeps the order of the rest.
+    std::erase_if(updateList_, [](Component* c) {
+        if (c->noFrameStep_ || c->updatesPaused_ || !c->IsAlive()) {
+            c->stepping_ = false;
+            return true;
+        }
+        return false;
+    });
+    if (updateOrderDirty_) {
+        RebuildUpdateOrder();
     }
     // Destroyed components keep their memory until the safe point, so the list stays valid.
-    for (Component* component : updateList_) {
-        if (component->IsAlive() && component->enabledActive_) {
+    // Disabled and hidden components stay listed (in order) and are passed over.
+    updating_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateList_.size(); ++updateCursor_) {
+        Component* component = updateList_[updateCursor_];
+        if (component->IsAlive() && component->enabledActive_ && !component->noFrameStep_ &&
+            !component->updatesPaused_) {
             component->Update();
         }
     }
+    updating_ = false;
 }
 
 void Engine::RunDelayedDestroys() {
@@ -212,6 +315,14 @@ void Engine::RunDelayedDestroys() {
 }
 
 void Engine::RunLateUpdates() {
+    if (lateList_.empty()) {
+        return;
+    }
+    // Few components take this phase (layout groups, scroll views): their order is worked out
+    // each frame, children before their parents, so that a group places already placed rows.
+    std::erase_if(lateList_, [](const Component* c) { return !c->IsAlive(); });
+    std::stable_sort(lateList_.begin(), lateList_.end(),
+                     [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
     for (auto it = lateList_.rbegin(); it != lateList_.rend(); ++it) {
         Component* component = *it;
         if (component->IsAlive() && component->enabledActive_) {
@@ -335,8 +446,24 @@ void Engine::SafePoint() {
         pendingLoad_.clear();
         BuildScreen(name);
     }
+    ReleaseDead();
+}
+
+void Engine::ReleaseDead() {
+    if (stepperDestroyed_) {
+        // Taking out entries keeps the order of the rest.
+        stepperDestroyed_ = false;
+        std::erase_if(updateList_, [](Component* c) { return !c->IsAlive(); });
+    }
+    std::erase_if(lateList_, [](const Component* c) { return !c->IsAlive(); });
     deadComponents_.clear();
     deadElements_.clear();
+}
+
+void Engine::NoteDestroyed(Component& component) {
+    if (component.stepping_) {
+        stepperDestroyed_ = true;
+    }
 }
 
 void Engine::RegisterScreen(std::string name, Screen::Builder builder) {
@@ -353,8 +480,7 @@ bool Engine::LoadScreen(std::string_view name) {
         return true;
     }
     BuildScreen(std::string(name));
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     return true;
 }
 
@@ -364,8 +490,7 @@ void Engine::ReloadScreen() {
 
 void Engine::BuildScreen(const std::string& name) {
     DestroyRoots(screen_->roots_);
-    deadComponents_.clear();
-    deadElements_.clear();
+    ReleaseDead();
     screen_ = std::make_unique<Screen>(name);
     ConstructionScope scope;
     builders_.at(name)(*screen_);
@@ -396,6 +521,7 @@ void Engine::KeepAcrossLoads(Element& element) {
     std::unique_ptr<Element> owned = element.DetachFromContainer();
     element.container_ = &keptRoots_;
     keptRoots_.push_back(std::move(owned));
+    ElementMoved(element);
 }
 
 void Engine::ForEachRoot(const std::function<void(const Element&)>& visit) const {
@@ -596,6 +722,7 @@ void Engine::DestroyElement(Element& element) {
             c->OnDestroy();
         }
         c->MarkDestroyed();
+        NoteDestroyed(*c);
     }
     for (Element* e : elements) {
         e->MarkDestroyed();
@@ -618,6 +745,7 @@ void Engine::DestroyComponent(Component& component) {
         component.OnDestroy();
     }
     component.MarkDestroyed();
+    NoteDestroyed(component);
     auto& list = component.element_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &component) {

@@ -133,8 +133,17 @@ public:
     // Runs a callback on the main thread in the services phase of the next frame. Safe from
     // any thread: the way devices deliver completions (HTTP, advertisements).
     void Post(std::function<void()> callback);
+    // Called on the posting thread at each Post, so that a window sleeping until an event wakes
+    // for the posted work. It must not post itself.
+    void SetWakeUp(std::function<void()> wakeUp) {
+        std::lock_guard lock(postedMutex_);
+        wakeUp_ = std::move(wakeUp);
+    }
     // Raised once per frame in the services phase; devices subscribe to poll their work.
     Event<>& FramePoll() { return framePoll_; }
+    // Whether a device polls each frame (FramePoll has subscribers): a window then wakes now
+    // and then even when nothing else is due.
+    bool HasPollingDevices() const { return framePoll_.SubscriberCount() > 0; }
 
     // Real seconds until a frame would have work to do if no input came: 0 when the next frame
     // changes something (posted callbacks, queued input, components waiting to start, a
@@ -195,11 +204,22 @@ private:
     void RunPosted();
     void RunStarts();
     void RunUpdates();
-    void CollectUpdates(Element& element);
+    void RebuildUpdateOrder();
+    // Whether a is updated before b: tree order (screen roots, then kept roots; an element's
+    // components, in their order, before its children).
+    bool ComesBefore(const Component& a, const Component& b) const;
+    // A started component that may update joins the update list at its place in tree order.
+    void JoinUpdates(Component& component);
+    // The element has a new parent or sibling place: the list is put in order again before the
+    // next Update phase if a listed component lies in its subtree.
+    void ElementMoved(const Element& element);
     void RunDelayedDestroys();
     void RunLateUpdates();
     void RouteEscape();
     void SafePoint();
+    // Frees the memory of destroyed objects (nothing may point at them afterwards).
+    void ReleaseDead();
+    void NoteDestroyed(Component& component);
     void BuildScreen(const std::string& name);
     void DestroyRoots(Element::List& roots);
 
@@ -216,12 +236,20 @@ private:
     int constructionDepth_ = 0;
     std::vector<WeakRef<Component>> pendingAwake_;
     std::vector<WeakRef<Component>> startQueue_;
+    // Started components that update, in tree order: they join at Start or when resumed and
+    // leave once destroyed, paused or found to have no Update of their own. A frame touches
+    // only them; the order is worked out again only after a listed element has moved.
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
+    bool updateOrderDirty_ = false;
+    bool updating_ = false;
+    std::size_t updateCursor_ = 0;
+    bool stepperDestroyed_ = false;
     std::vector<PointerInput> pointerQueue_;
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::function<void()> wakeUp_;
     Event<> framePoll_;
     Event<Element*> pointerPressed_;
     Event<> pauseRequested_;

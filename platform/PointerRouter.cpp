@@ -6,11 +6,12 @@
 namespace sevenfold {
 namespace {
 
-template <typename Handler>
-Component* FindReceiver(Element* hit) {
+// The first live, enabled component on the element or its nearest ancestor with one of the
+// roles (Component::PointerRoles, known since it was attached: no cast while searching).
+Component* FindWithRole(Element* hit, unsigned char roles) {
     for (Element* e = hit; e; e = e->Parent()) {
         for (const auto& c : e->Components()) {
-            if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) {
+            if ((c->PointerRoles() & roles) != 0 && c->IsAlive() && c->IsActiveAndEnabled()) {
                 return c.get();
             }
         }
@@ -18,25 +19,42 @@ Component* FindReceiver(Element* hit) {
     return nullptr;
 }
 
+template <typename Handler>
+constexpr unsigned char kRoleOf = 0;
+template <>
+constexpr unsigned char kRoleOf<IPointerDownHandler> = Component::kPointerDown;
+template <>
+constexpr unsigned char kRoleOf<IPointerUpHandler> = Component::kPointerUp;
+template <>
+constexpr unsigned char kRoleOf<IPointerClickHandler> = Component::kPointerClick;
+template <>
+constexpr unsigned char kRoleOf<IBeginDragHandler> = Component::kBeginDrag;
+template <>
+constexpr unsigned char kRoleOf<IDragHandler> = Component::kDrag;
+template <>
+constexpr unsigned char kRoleOf<IEndDragHandler> = Component::kEndDrag;
+template <>
+constexpr unsigned char kRoleOf<IScrollHandler> = Component::kScroll;
+template <>
+constexpr unsigned char kRoleOf<IClickCancelHandler> = Component::kClickCancel;
+
+template <typename Handler>
+Component* FindReceiver(Element* hit) {
+    static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
+    return FindWithRole(hit, kRoleOf<Handler>);
+}
+
 Component* FindDragReceiver(Element* hit) {
-    for (Element* e = hit; e; e = e->Parent()) {
-        for (const auto& c : e->Components()) {
-            Component* component = c.get();
-            if (component->IsAlive() && component->IsActiveAndEnabled() &&
-                (dynamic_cast<IBeginDragHandler*>(component) ||
-                 dynamic_cast<IDragHandler*>(component) ||
-                 dynamic_cast<IEndDragHandler*>(component))) {
-                return component;
-            }
-        }
-    }
-    return nullptr;
+    return FindWithRole(hit, Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
 }
 
 template <typename Handler>
 Handler* Live(const WeakRef<Component>& receiver) {
+    static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
     Component* component = receiver.Get();
-    return component ? dynamic_cast<Handler*>(component) : nullptr;
+    return component && (component->PointerRoles() & kRoleOf<Handler>) != 0
+               ? dynamic_cast<Handler*>(component)
+               : nullptr;
 }
 
 }  // namespace

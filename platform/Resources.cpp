@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace sevenfold {
 namespace {
@@ -11,9 +12,21 @@ std::filesystem::path& Root() {
     return root;
 }
 
-std::map<std::string, json::Json, std::less<>>& Data() {
-    static std::map<std::string, json::Json, std::less<>> data;
+std::map<std::string, std::shared_ptr<const json::Json>, std::less<>>& Data() {
+    static std::map<std::string, std::shared_ptr<const json::Json>, std::less<>> data;
     return data;
+}
+
+// A parsed file, with what its file looked like when it was read.
+struct ParsedFile {
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const json::Json> value;
+};
+
+std::map<std::filesystem::path, ParsedFile>& Files() {
+    static std::map<std::filesystem::path, ParsedFile> files;
+    return files;
 }
 
 }  // namespace
@@ -27,24 +40,50 @@ const std::filesystem::path& Resources::ContentRoot() {
 }
 
 void Resources::RegisterData(std::string path, json::Json data) {
-    Data()[std::move(path)] = std::move(data);
+    Data()[std::move(path)] = std::make_shared<const json::Json>(std::move(data));
 }
 
 std::optional<json::Json> Resources::LoadData(std::string_view path) {
+    if (std::shared_ptr<const json::Json> data = LoadShared(path)) {
+        return *data;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const json::Json> Resources::LoadShared(std::string_view path) {
     auto& data = Data();
     if (auto it = data.find(path); it != data.end()) {
         return it->second;
     }
     std::filesystem::path file = Root() / (std::string(path) + ".json");
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+    auto& files = Files();
+    if (!error) {
+        if (auto it = files.find(file);
+            it != files.end() && it->second.modified == modified && it->second.size == size) {
+            return it->second.value;
+        }
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Warning("Resources: no data asset at \"" + std::string(path) + "\" (" + file.string() +
                      ")");
-        return std::nullopt;
+        return nullptr;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return json::Parse(text.str(), file.string());
+    std::optional<json::Json> parsed = json::Parse(text.str(), file.string());
+    if (!parsed) {
+        files.erase(file);
+        return nullptr;
+    }
+    auto value = std::make_shared<const json::Json>(std::move(*parsed));
+    if (!error) {
+        files[file] = {modified, size, value};
+    }
+    return value;
 }
 
 std::map<std::string, Resources::Entry, std::less<>>& Resources::Templates() {
@@ -52,9 +91,16 @@ std::map<std::string, Resources::Entry, std::less<>>& Resources::Templates() {
     return templates;
 }
 
+std::map<std::pair<std::string, std::type_index>, Resources::BuiltEntry>& Resources::Built() {
+    static std::map<std::pair<std::string, std::type_index>, BuiltEntry> built;
+    return built;
+}
+
 void Resources::Clear() {
     Data().clear();
     Templates().clear();
+    Files().clear();
+    Built().clear();
 }
 
 }  // namespace sevenfold

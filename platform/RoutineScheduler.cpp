@@ -115,6 +115,23 @@ std::size_t RoutineScheduler::RunningCount() const {
                       [](const std::shared_ptr<RoutineState>& s) { return !s->finished; }));
 }
 
+std::size_t RoutineScheduler::RunningCountUnder(const Element& root) const {
+    std::size_t count = 0;
+    for (const auto& state : routines_) {
+        // A finished routine's owner may already be gone; a running one's is alive.
+        if (state->finished) {
+            continue;
+        }
+        for (const Element* e = &state->owner->GetElement(); e; e = e->Parent()) {
+            if (e == &root) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 float RoutineScheduler::SecondsUntilDue(float timeScale) const {
     float soonest = std::numeric_limits<float>::infinity();
     for (const auto& state : routines_) {

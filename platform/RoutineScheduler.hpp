@@ -9,6 +9,7 @@
 namespace sevenfold {
 
 class Component;
+class Element;
 
 // One started routine: its coroutine, its owner and what it waits for.
 struct RoutineState {
@@ -50,6 +51,9 @@ public:
     std::uint64_t CurrentFrame() const { return frame_; }
     void SetCurrentFrame(std::uint64_t frame) { frame_ = frame; }
     std::size_t RunningCount() const;
+    // Routines not yet finished whose owner's element is `root` or lies below it. Costs one
+    // step per running routine, not per element of the subtree.
+    std::size_t RunningCountUnder(const Element& root) const;
     // Seconds of real time until the first routine is due: 0 for one waiting for the next
     // frame or on a condition; the time left of a timed wait (a game-time wait at this time
     // scale, never at scale 0); infinity when no routine will ever be due on its own.

@@ -13,15 +13,39 @@ void GameState::SetScore(int value) {
     StateUpdate.Raise();
 }
 
+namespace {
+
+void AppendNumbers(std::string& out, const std::vector<int>& numbers) {
+    out += '[';
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(numbers[i]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
 std::string GameState::ToJson() const {
-    json::Json object;
-    object["score"] = score;
-    object["topScore"] = topScore;
-    object["field"] = field;
-    object["nextBricks"] = nextBricks;
-    object["isGameOver"] = isGameOver;
-    object["themeId"] = themeId.value_or("");
-    return json::Write(object);
+    // Written at every move, so put together directly; the text is what json::Write gives
+    // for the same object (the theme goes through it for its escaping).
+    std::string out;
+    out.reserve(96 + 3 * (field.size() + nextBricks.size()));
+    out += R"({"score":)";
+    out += std::to_string(score);
+    out += R"(,"topScore":)";
+    out += std::to_string(topScore);
+    out += R"(,"field":)";
+    AppendNumbers(out, field);
+    out += R"(,"nextBricks":)";
+    AppendNumbers(out, nextBricks);
+    out += isGameOver ? R"(,"isGameOver":true)" : R"(,"isGameOver":false)";
+    out += R"(,"themeId":)";
+    out += json::Write(json::Json(themeId.value_or("")));
+    out += '}';
+    return out;
 }
 
 namespace {

@@ -20,19 +20,6 @@ constexpr Float2 kLiftOff{0, 60};
 // Time for the piece to lift off and grow to full size (0.1 s tweens).
 constexpr float kLiftSeconds = 0.2f;
 
-std::size_t RunningRoutines(const Element& element) {
-    std::size_t count = 0;
-    for (const auto& component : element.Components()) {
-        if (component->IsAlive()) {
-            count += component->RunningRoutineCount();
-        }
-    }
-    for (const auto& child : element.Children()) {
-        count += RunningRoutines(*child);
-    }
-    return count;
-}
-
 Float2 CentreOf(const Element& element) {
     const auto corners = element.Rect().WorldCorners();
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
@@ -230,8 +217,9 @@ bool ScriptPlayer::IsIdle() const {
     if (game == nullptr || piece == nullptr) {
         return true;
     }
-    if (game->IsAnimating() || RunningRoutines(game->GetElement()) > 0 ||
-        RunningRoutines(piece->GetElement()) > 0) {
+    const RoutineScheduler& routines = runner_.GetEngine().Routines();
+    if (game->IsAnimating() || routines.RunningCountUnder(game->GetElement()) > 0 ||
+        routines.RunningCountUnder(piece->GetElement()) > 0) {
         return false;
     }
     return !piece->bricks.empty() || game->State() == nullptr || game->State()->IsGameOver();

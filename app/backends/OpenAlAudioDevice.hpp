@@ -40,6 +40,8 @@ public:
 
     // Advances a running transition (call once per frame; counts real time).
     void Update();
+    // A transition is running: the frame loop must keep calling Update.
+    bool IsTransitioning() const { return ramp_.running; }
     // The master volume in force.
     float MasterVolume() const { return volume_; }
     OpenAlOutput& Output() { return *output_; }

@@ -183,7 +183,16 @@ SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) {
 }
 
 SqliteStore::~SqliteStore() {
+    if (batchDepth_ > 0) {
+        Flush();
+    }
     Close();
+}
+
+void SqliteStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) {
+        Flush();
+    }
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {
@@ -463,16 +472,25 @@ void SqliteStore::Persist(std::string_view key) {
     if (!db_) {
         return;
     }
-    // Keys left unsaved by a failed write are written again with this one.
-    const bool catchingUp = !unsaved_.empty();
     unsaved_.emplace(key);
+    if (batchDepth_ == 0) {
+        Flush();
+    }
+}
+
+void SqliteStore::Flush() {
+    if (!db_ || unsaved_.empty()) {
+        return;
+    }
+    // Keys left unsaved by a failed write are written again with these.
     if (const std::optional<std::string> failure = WriteUnsaved()) {
+        behind_ = true;
         ReportFailure("cannot write " + path_.string() + " (" + *failure +
                       "); values are kept in memory until writing works again");
         return;
     }
     unsaved_.clear();
-    if (catchingUp) {
+    if (std::exchange(behind_, false)) {
         Log::Info("store: writing " + path_.string() +
                   " works again; values kept in memory "
                   "are saved");

@@ -25,6 +25,8 @@ namespace sevenfold {
 // - each write is one transaction (an upsert) in WAL mode with synchronous=NORMAL: once a
 //   setter returns, the value survives the process being killed, and the file is never left
 //   damaged. A power cut or system crash may roll back recent writes, never corrupt the file;
+// - the writes of a batch (KeyValueStore::Batch) are one transaction, made when the outermost
+//   batch ends (or the store closes): a kill before that loses them all, never some;
 // - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
 //   kind and value disagree is skipped with a warning naming its key;
 // - a file that is not a usable store (not SQLite, damaged, or a `prefs` other than exactly the
@@ -65,6 +67,10 @@ public:
     // Whether every value set so far has reached the file.
     bool IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
 
+protected:
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
+
 private:
     enum class OpenOutcome { Opened, Unusable, Failed };
     struct OpenResult {
@@ -85,6 +91,8 @@ private:
     void Close();
 
     void Persist(std::string_view key);
+    // Writes every unsaved key, reporting a failure once.
+    void Flush();
     // Writes every unsaved key; returns why it failed, or nothing when all were written.
     std::optional<std::string> WriteUnsaved();
     bool Upsert(const std::string& key, const MemoryStore::Value& value);
@@ -98,6 +106,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool failureReported_ = false;
+    // The last write failed: the next one that works says so.
+    bool behind_ = false;
+    int batchDepth_ = 0;
 };
 
 }  // namespace sevenfold

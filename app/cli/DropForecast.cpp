@@ -23,6 +23,18 @@ DropForecast::DropForecast(Int2 size, int bricksToMerge)
     area_.reserve(cellCount);
 }
 
+DropForecast::Outcome DropForecast::Apply(std::span<int> board, std::span<const Brick> bricks) {
+    const Outcome outcome = Forecast(board, bricks);
+    if (outcome.merges == 0) {
+        for (const Brick& brick : bricks) {
+            board[static_cast<std::size_t>(Index(brick.cell))] = brick.number;
+        }
+    } else {
+        std::copy(cells_.begin(), cells_.end(), board.begin());
+    }
+    return outcome;
+}
+
 Int2 DropForecast::PairOffset(int turns) {
     static constexpr std::array<Int2, 4> kOffsets = {Int2{1, 0}, Int2{0, -1}, Int2{-1, 0},
                                                      Int2{0, 1}};

@@ -45,6 +45,9 @@ public:
 
     // Every brick's cell must be on the board and empty in `board`, and no two the same.
     Outcome Forecast(std::span<const int> board, std::span<const Brick> bricks);
+    // The same, and `board` becomes the board the forecast ends with: the rules played on
+    // numbers alone (the benchmark of a move without the engine).
+    Outcome Apply(std::span<int> board, std::span<const Brick> bricks);
 
     // The cell of a pair's second brick relative to its first after `turns` quarter turns
     // clockwise (0 to 3): right, below, left, above.

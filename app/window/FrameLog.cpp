@@ -32,6 +32,7 @@ bool FrameLog::Write() const {
     out << lines_;
     out << "# first-frame " << firstFrameMs_ << "\n";
     out << "# peak-rss " << PeakResidentMegabytes() << "\n";
+    out << "# ended " << endedSeconds_ << "\n";
     out.flush();
     if (!out) {
         Log::Error("Frame log: cannot write " + path_.string());

@@ -2,14 +2,12 @@
 
 #include <set>
 
-#include "app/backends/ClipSynth.hpp"
-#include "platform/AudioDevice.hpp"
 #include "sound/SoundCollectionContent.hpp"
 #include "themes/ThemesCollection.hpp"
 
 namespace sevenfold {
 
-void LoadGameClips(AudioDevice& audio, const std::vector<std::string>& gameIds) {
+std::vector<std::string> GameClipNames(const std::vector<std::string>& gameIds) {
     std::set<std::string> names;
     for (const auto& effect : SoundCollectionContent::Load().effects) {
         if (!effect.clip.empty()) {
@@ -23,10 +21,7 @@ void LoadGameClips(AudioDevice& audio, const std::vector<std::string>& gameIds) 
             }
         }
     }
-    for (const std::string& name : names) {
-        PcmClip clip = ClipSynth::Make(name);
-        audio.LoadClip(name, std::move(clip.samples), clip.sampleRate);
-    }
+    return {names.begin(), names.end()};
 }
 
 }  // namespace sevenfold

@@ -21,6 +21,7 @@
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/window/FrameLog.hpp"
+#include "app/window/GameClipLoader.hpp"
 #include "app/window/GameClips.hpp"
 #include "app/window/WindowOptions.hpp"
 #include "platform/Engine.hpp"
@@ -35,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest the loop sleeps without a frame (devices that poll, such as HTTP, are served
-// at least this often) and the longest frame step the game is given after a stall.
+// The longest the loop sleeps without a frame while a device polls (HTTP, say, is served at
+// least this often; with none the loop sleeps until an event or timed work), and the longest
+// frame step the game is given after a stall.
 constexpr double kLongestSleep = 0.25;
 constexpr double kLongestStep = 0.25;
 
@@ -70,7 +72,16 @@ public:
         if (options.frameLog) {
             log_.emplace(*options.frameLog);
         }
+        // Work posted from another thread wakes a loop that sleeps until an event.
+        engine_.SetWakeUp([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
     }
+    ~WindowLoop() { engine_.SetWakeUp({}); }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
 
     int Run() {
         start_ = Clock::now();
@@ -85,6 +96,9 @@ public:
             if (lastFrame) {
                 break;
             }
+        }
+        if (log_) {
+            log_->Ended(Seconds(Clock::now() - start_));
         }
         if (log_ && !log_->Write()) {
             result = 1;
@@ -128,7 +142,9 @@ private:
                       Seconds(drawn - updated) * 1000, engine_.IsPointerPressed(0), moving, draw);
         }
         // A frame that changed nothing, with no work due and no input: sleep until there is.
-        idle_ = !draw && !gotInput && !moving && !options_.frames;
+        // A mixer transition counts real time frame by frame, so it keeps the loop awake too.
+        const bool mixing = audio_ != nullptr && audio_->IsTransitioning();
+        idle_ = !draw && !gotInput && !moving && !mixing && !options_.frames;
         if (!idle_ && !(draw && window_.IsVsynced())) {
             // Presenting did not wait for the display: cap the rate ourselves.
             const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
@@ -144,10 +160,17 @@ private:
         bool gotInput = false;
         SDL_Event event;
         if (idle_) {
-            // A millisecond over, so the timed work is surely due when the frame runs.
-            const double wait =
-                std::min(static_cast<double>(engine_.SecondsUntilWork()) + 0.001, kLongestSleep);
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000)))) {
+            const double until = engine_.SecondsUntilWork();
+            bool woken = false;
+            if (std::isinf(until) && !engine_.HasPollingDevices()) {
+                // Nothing is due at all: no timeout, so no wake-ups while idle.
+                woken = SDL_WaitEvent(&event) == 1;
+            } else {
+                // A millisecond over, so the timed work is surely due when the frame runs.
+                const double wait = std::min(until + 0.001, kLongestSleep);
+                woken = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000))) == 1;
+            }
+            if (woken) {
                 gotInput = Handle(event) || gotInput;
             }
         }
@@ -236,12 +259,13 @@ int RunWindowMode(std::span<const std::string_view> args) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
         return 1;
     }
-    LoadGameClips(*audio, boot.Content().GameIds());
 
     int result = 0;
     {
         Engine engine;
         boot.RegisterScreens(engine);
+        // The clips are made while the first frame is built and drawn.
+        const GameClipLoader clips(engine, *audio, GameClipNames(boot.Content().GameIds()));
         engine.LoadScreen(GameScreen::kName);
         result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
     }

@@ -3,6 +3,7 @@
 // After each kill the store must open as it is (never moved aside as damaged), hold a whole
 // progress record and a whole saved game, and a restart of the game on it must resume exactly
 // that save, or begin a new game where the rules say so. The next run goes on from there.
+// A move is saved whole: its coins never reach the file without its saved game.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ TEST_F(CrashResumeTest, EveryKillLeavesOneWholeSaveThatTheNextStartResumes) {
     runner.Register("Nothing", [](Screen&) {});
     int coins = 0;
     int topScore = 0;
+    // The store as the last restart left it.
+    std::string lastSave;
+    int lastSaveCoins = 0;
     int resumed = 0;
     std::set<std::string> savesSeen;
     for (int run = 0; run < kKills; ++run) {
@@ -106,6 +110,9 @@ TEST_F(CrashResumeTest, EveryKillLeavesOneWholeSaveThatTheNextStartResumes) {
         coins = (*progress)["coins"].get<int>();
 
         const std::string text = disk.GetString("Classic");
+        if (text == lastSave) {
+            EXPECT_EQ(coins, lastSaveCoins) << "coins were saved without their move";
+        }
         const auto saved = GameState::FromJson(text, "saved game");
         ASSERT_TRUE(saved) << text;
         const std::vector<int> field = saved->GetField();
@@ -140,6 +147,9 @@ TEST_F(CrashResumeTest, EveryKillLeavesOneWholeSaveThatTheNextStartResumes) {
         EXPECT_EQ(live.TopScore(), saved->TopScore());
         // The screen goes before its store does, as when the app ends.
         runner.Load("Nothing");
+        lastSave = disk.GetString("Classic");
+        const auto after = json::Parse(disk.GetString(StoreKeys::UserProgress), "progress");
+        lastSaveCoins = after && after->is_object() ? after->value("coins", 0) : 0;
         Services::SetStore(&store);
         ResetInstances();
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -158,6 +159,38 @@ TEST_F(SqliteStoreTest, ValuesOfBothKindsSurviveReopening) {
               std::vector<std::string>{"int integer"});
     EXPECT_EQ(raw.Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     EXPECT_TRUE(Lines(LogLevel::Warning).empty());
+    EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStoreTest, ABatchReachesTheFileWholeWhenItsOutermostScopeEnds) {
+    SqliteStore store(StorePath());
+    store.SetInt("coins", 1);
+    RawDatabase raw(StorePath());
+    const auto onDisk = [&raw] {
+        return raw.Column("SELECT key || '=' || value FROM prefs ORDER BY key");
+    };
+    {
+        KeyValueStore::Batch move(store);
+        store.SetString("game", "first");
+        store.SetInt("coins", 2);
+        {
+            KeyValueStore::Batch inner(store);
+            store.SetString("game", "second");
+        }
+        // Read back at once, on disk only as the batch ends.
+        EXPECT_EQ(store.GetString("game"), "second");
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(onDisk(), std::vector<std::string>{"coins=1"});
+    }
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"coins=2", "game=second"}));
+
+    // A store closed inside a batch writes it first; the batch's end then does nothing.
+    auto closing = std::make_unique<SqliteStore>(StorePath());
+    KeyValueStore::Batch open(*closing);
+    closing->SetInt("coins", 3);
+    closing.reset();
+    EXPECT_EQ(SqliteStore(StorePath()).GetInt("coins"), 3);
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
 }
 

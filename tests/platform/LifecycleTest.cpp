@@ -205,5 +205,72 @@ TEST_F(Lifecycle, TreeQueriesFindByNameAndPathAndKeepSiblingOrder) {
     EXPECT_EQ(a.SiblingIndex(), 2);
 }
 
+// Logs its Updates; can pause itself, and wakes another one from its own Update.
+class Sleeper : public Component {
+public:
+    Sleeper(Log& log, std::string name) : log_(&log), name_(std::move(name)) {}
+    void Pause() { PauseUpdates(); }
+    void Resume() { ResumeUpdates(); }
+    Sleeper* wakes = nullptr;
+
+protected:
+    void Update() override {
+        log_->push_back(name_);
+        if (wakes) {
+            wakes->Resume();
+        }
+    }
+
+private:
+    Log* log_;
+    std::string name_;
+};
+
+TEST_F(Lifecycle, UpdatesFollowTreeOrderThroughMovesPausesAndWakes) {
+    Element& first = root.CreateChild("First");
+    Element& second = root.CreateChild("Second");
+    auto& a = first.AddComponent<Sleeper>(log, "a");
+    auto& b = second.AddComponent<Sleeper>(log, "b");
+    auto& c = second.CreateChild("Inner").AddComponent<Sleeper>(log, "c");
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"a", "b", "c"}));
+
+    log.clear();
+    second.SetAsFirstSibling();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b", "c", "a"}));
+
+    // Paused components are passed over; one woken by an Update ahead of its place in the order
+    // updates in that frame, one woken after its place waits for the next.
+    log.clear();
+    a.Pause();
+    c.Pause();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b"}));
+    log.clear();
+    b.wakes = &c;
+    a.wakes = &b;
+    a.Resume();
+    b.Pause();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"a"}));  // a wakes b, which is passed already
+    log.clear();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b", "c", "a"}));  // b wakes c, which comes next
+
+    log.clear();
+    first.SetParent(&second.Child(0), false);
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b", "c", "a"}));
+    first.SetParent(&second, false);
+    log.clear();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b", "c", "a"}));
+    second.Child(0).SetAsLastSibling();
+    log.clear();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"b", "a", "c"}));
+}
+
 }  // namespace
 }  // namespace sevenfold

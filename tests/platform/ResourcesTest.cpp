@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,32 @@ TEST_F(ResourceLoading, DataComesFromRegistrationFirstThenFromTheContentFolder) 
     EXPECT_FALSE(Resources::LoadData("Broken"));
     EXPECT_FALSE(Resources::LoadData("Missing"));
     EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(ResourceLoading, FilesAndWhatIsBuiltFromThemAreKeptUntilTheFileChanges) {
+    const auto file = root / "Counter.json";
+    std::ofstream(file) << R"({"n": 1})";
+    int builds = 0;
+    const std::function<std::shared_ptr<const int>(const json::Json&)> build =
+        [&builds](const json::Json& data) {
+            ++builds;
+            return std::make_shared<const int>(data["n"].get<int>());
+        };
+    const auto first = Resources::LoadBuilt<int>("Counter", build);
+    EXPECT_EQ(Resources::LoadShared("Counter"), Resources::LoadShared("Counter"));
+    EXPECT_EQ(Resources::LoadBuilt<int>("Counter", build), first);
+    EXPECT_EQ(builds, 1);
+
+    // Another size and time: read and built again.
+    std::ofstream(file) << R"({"n": 22})";
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+    EXPECT_EQ(*Resources::LoadBuilt<int>("Counter", build), 22);
+    EXPECT_EQ(builds, 2);
+    Resources::RegisterData("Counter", json::Json{{"n", 3}});
+    EXPECT_EQ(*Resources::LoadBuilt<int>("Counter", build), 3);
+    EXPECT_FALSE(Resources::LoadBuilt<int>("Missing", build));
+    EXPECT_EQ(*first, 1) << "a kept object outlives its entry";
 }
 
 TEST_F(ResourceLoading, TemplatesLoadByTheirTypeOrAsPlainComponents) {

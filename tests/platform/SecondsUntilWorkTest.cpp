@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/Animator.hpp"
 #include "platform/HeadlessRunner.hpp"
@@ -192,6 +194,23 @@ TEST(SecondsUntilWorkTest, AnAnimatorAnimatesWhileItsClipsChangeThePose) {
     scene.runner.Frames(3);
     EXPECT_EQ(animator.CurrentClip(), "Gone");
     EXPECT_FALSE(animating()) << "a clip that has ended and holds its last pose";
+}
+
+// A window sleeping with no timeout is woken by work posted from another thread.
+TEST(SecondsUntilWorkWakeUp, PostingFromAnotherThreadWakesTheSleeperAndMakesWork) {
+    Scene scene;
+    std::atomic<int> wakeUps{0};
+    scene.engine.SetWakeUp([&wakeUps] { ++wakeUps; });
+    scene.runner.Frame();
+    EXPECT_EQ(scene.engine.SecondsUntilWork(), kNever);
+    EXPECT_FALSE(scene.engine.HasPollingDevices());
+    bool ran = false;
+    std::thread([&] { scene.engine.Post([&ran] { ran = true; }); }).join();
+    EXPECT_EQ(wakeUps.load(), 1);
+    EXPECT_EQ(scene.engine.SecondsUntilWork(), 0);
+    scene.runner.Frame();
+    EXPECT_TRUE(ran);
+    scene.engine.SetWakeUp({});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ProgressFixture.hpp"
+#include "platform/Json.hpp"
 
 namespace sevenfold {
 namespace {
@@ -29,6 +30,18 @@ TEST(GameState, WritesCompactJsonInFieldOrder) {
     state.SetThemeId("Night");
     EXPECT_EQ(state.ToJson(), R"({"score":6,"topScore":40,"field":[0,3,0,0],"nextBricks":[2,5],)"
                               R"("isGameOver":true,"themeId":"Night"})");
+
+    // Odd values come out as the general writer puts them.
+    state.SetThemeId("q\"b\\\n\xff\xc3\xa7");
+    state.SetField({-3, 2147483647, -2147483647 - 1});
+    json::Json object;
+    object["score"] = 6;
+    object["topScore"] = 40;
+    object["field"] = state.GetField();
+    object["nextBricks"] = state.GetNextBricks();
+    object["isGameOver"] = true;
+    object["themeId"] = *state.ThemeId();
+    EXPECT_EQ(state.ToJson(), json::Write(object));
 }
 
 TEST(GameState, ScoreRaisesTopScoreOnlyUpwardAndAnnouncesOnce) {
