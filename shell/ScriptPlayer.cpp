@@ -111,7 +111,8 @@ std::optional<std::string> ScriptPlayer::RunScreenCommand(const ScriptCommand& c
                     return shown() == command.shown;
                 }
                 const Element* found = runner_.Find(command.path);
-                return found == nullptr || RunningRoutines(*found) == 0;
+                return found == nullptr ||
+                       runner_.GetEngine().Routines().RunningCountUnder(*found) == 0;
             };
             while (!reached()) {
                 if (std::chrono::steady_clock::now() > giveUp) {
