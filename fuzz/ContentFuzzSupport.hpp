@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "board/EffectTemplates.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/HeadlessAudio.hpp"
 #include "platform/HeadlessRunner.hpp"
@@ -14,6 +13,7 @@
 #include "progress/GameState.hpp"
 #include "progress/SavedGameFit.hpp"
 #include "progress/UserProgress.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameContent.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/ScriptPlayer.hpp"
@@ -27,21 +27,8 @@ namespace sevenfold::fuzz {
 
 class ContentRun {
 public:
-    ContentRun() {
-        Services::SetStore(&store_);
-        Services::SetAudio(&audio_);
-        Reset();
-        Resources::SetContentRoot(SEVENFOLD_SOURCE_DIR "/content");
-        // One game keeps a run short; its boosters, themes and animations are the shipped ones.
-        Resources::RegisterData("Games", json::Json::parse(R"({"gamePresets":["Classic"]})"));
-        EffectTemplates::Register();
-    }
-    ~ContentRun() {
-        Reset();
-        Resources::Clear();
-        Services::SetAudio(nullptr);
-        Services::SetStore(nullptr);
-    }
+    ContentRun() { Reset(); }
+    ~ContentRun() { Reset(); }
     ContentRun(const ContentRun&) = delete;
     ContentRun& operator=(const ContentRun&) = delete;
 
@@ -52,8 +39,12 @@ public:
             // Text that is no JSON never reaches a reader: Resources gives nothing for it.
             return;
         }
+        // One game keeps a run short; its boosters, themes and animations are the shipped ones.
+        Resources::RegisterData("Games", json::Json::parse(R"({"gamePresets":["Classic"]})"));
         Resources::RegisterData(std::string(path), parsed);
-        const GameContent content = GameContent::Load();
+        const GameBoot boot({.devices = {.store = &store_, .audio = &audio_},
+                             .contentRoot = SEVENFOLD_SOURCE_DIR "/content"});
+        const GameContent& content = boot.Content();
         FUZZ_CHECK(!content.presets.empty());
         if (!content.IsClean()) {
             for (const std::string& problem : content.problems) {
@@ -65,9 +56,7 @@ public:
         const GamePreset& game = content.presets.front();
         {
             HeadlessRunner runner(0.25f);
-            runner.Register(std::string(GameScreen::kName), [&content](Screen& screen) {
-                GameScreen::Build(screen, content.presets);
-            });
+            boot.RegisterScreens(runner.GetEngine());
             runner.Load(GameScreen::kName);
             ScriptPlayer player(runner);
             const Int2 cells[] = {{0, 0}, {1, 0}, {2, 1}, {0, 2}, {3, 3}, {1, 4}};

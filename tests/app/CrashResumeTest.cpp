@@ -110,12 +110,16 @@ TEST_F(CrashResumeTest, EveryKillLeavesOneWholeSaveThatTheNextStartResumes) {
         coins = (*progress)["coins"].get<int>();
 
         const std::string text = disk.GetString("Classic");
-        if (text == lastSave) {
-            EXPECT_EQ(coins, lastSaveCoins) << "coins were saved without their move";
-        }
         const auto saved = GameState::FromJson(text, "saved game");
         ASSERT_TRUE(saved) << text;
         const std::vector<int> field = saved->GetField();
+        // The same saved game means no move was saved since, unless a game ended and a new
+        // one began that looks just like the last one seen (an empty board, the same piece).
+        const bool freshGame = saved->Score() == 0 && std::all_of(field.begin(), field.end(),
+                                                                  [](int v) { return v == 0; });
+        if (text == lastSave && !freshGame) {
+            EXPECT_EQ(coins, lastSaveCoins) << "coins were saved without their move: " << text;
+        }
         const std::vector<int> piece = saved->GetNextBricks();
         ASSERT_EQ(field.size(), 25u) << text;
         EXPECT_TRUE(std::all_of(field.begin(), field.end(), [](int v) { return v >= 0 && v <= 7; }))
