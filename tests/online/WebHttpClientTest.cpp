@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <regex>
 
 #include "app/backends/CurlHttpClient.hpp"
 #include "common/LeaderboardKit.hpp"
@@ -163,7 +162,10 @@ TEST_F(WebHttpClientTest, EveryRequestCarriesItsMethodTargetTwoHeadersInOrderAnd
         // Besides the transport's own (host, accept, length), exactly the two, in this order.
         std::vector<std::string> own;
         for (const std::string& header : request.headers) {
-            if (!std::regex_match(header, std::regex("(Host|Accept|Content-Length): .*"))) {
+            const bool transports = header.starts_with("Host: ") ||
+                                    header.starts_with("Accept: ") ||
+                                    header.starts_with("Content-Length: ");
+            if (!transports) {
                 own.push_back(header);
             }
         }

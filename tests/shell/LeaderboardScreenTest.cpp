@@ -3,8 +3,6 @@
 // rename, the retry after a lost connection, and a device without settings.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "app/backends/CurlHttpClient.hpp"
 #include "common/LeaderboardKit.hpp"
 #include "common/ProgressFixture.hpp"
@@ -79,10 +77,24 @@ protected:
     LeaderboardSettings settings{"http://127.0.0.1:9/api", test::kServiceKey};
 };
 
+// The body's "userName" value as written ("\"Ann\"" or "null").
 std::string UserNameOf(const HttpRequest& request) {
-    std::smatch found;
-    std::regex_search(request.body, found, std::regex(R"re("userName":("[^"]*"|null))re"));
-    return found[1];
+    const std::string key = "\"userName\":";
+    const std::size_t at = request.body.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size();
+    const std::size_t end = request.body[start] == '"' ? request.body.find('"', start + 1) + 1
+                                                       : request.body.find(',', start);
+    return request.body.substr(start, end - start);
+}
+
+bool IsGuestName(const std::string& quoted) {
+    const std::string prefix = "\"Guest_";
+    return quoted.size() > prefix.size() + 1 && quoted.starts_with(prefix) &&
+           quoted.back() == '"' &&
+           quoted.find_first_not_of("0123456789", prefix.size()) == quoted.size() - 1;
 }
 
 TEST_F(LeaderboardScreenTest, APlayerRegistersSeesTheOwnRowInRedAndRenamesAgainstTheService) {
@@ -140,7 +152,7 @@ TEST_F(LeaderboardScreenTest, AGuestNameIsRegisteredAgainAtEveryStartUntilConfir
         game.runner.Tap("LoginPanel/LoginGuest");
         ASSERT_EQ(scripted.Requests().size(), 1u);
         guest = UserNameOf(scripted.Requests()[0]);
-        EXPECT_TRUE(std::regex_match(guest, std::regex(R"("Guest_[0-9]+")"))) << guest;
+        EXPECT_TRUE(IsGuestName(guest)) << guest;
         EXPECT_TRUE(game.Shown("LoginPanel/LoginLoading"));
         scripted.AnswerPending(ScriptedHttpClient::Unreachable());
         game.runner.Advance(0.1f);
