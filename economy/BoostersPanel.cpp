@@ -1,5 +1,7 @@
 #include "economy/BoostersPanel.hpp"
 
+#include "platform/ModalPanel.hpp"
+
 #include "progress/BoostersController.hpp"
 #include "progress/UserProgress.hpp"
 
@@ -15,6 +17,12 @@ void BoostersPanel::Awake() {
                     Closed.Raise();
                 }
             });
+        }
+    }
+    // Escape closes the panel as its close control does.
+    if (Element* shown = content.Get()) {
+        if (ModalPanel* modal = shown->GetComponent<ModalPanel>()) {
+            Listen(modal->OnClose(), [this] { Closed.Raise(); });
         }
     }
     // Subscribed before any Init can come, so a purchase completed inside Show is not missed.

@@ -29,6 +29,7 @@ public:
                             EngineSettings settings = {});
 
     Engine& GetEngine() { return engine_; }
+    const Engine& GetEngine() const { return engine_; }
     float FrameSeconds() const { return frameSeconds_; }
     void SetFrameSeconds(float seconds) { frameSeconds_ = seconds; }
 

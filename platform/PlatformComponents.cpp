@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
+#include "platform/ModalPanel.hpp"
 #include "platform/RectMask.hpp"
 #include "platform/ScrollView.hpp"
 #include "platform/Text.hpp"
@@ -59,6 +60,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Property("placeholder", &InputField::SetPlaceholder, kOptional);
 
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
+    registry.Register<ModalPanel>("ModalPanel").Field("closable", &ModalPanel::closable, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
     registry.Register<RectMask>("RectMask");
     registry.Register<ScrollView>("ScrollView")

@@ -14,9 +14,10 @@ class ComponentRegistry;
 //            "Toggle": isOn, interactable, mark (element shown while on)
 //            "InputField": text, characterLimit (characters), interactable, textLabel (an
 //                     element with a Text), placeholder (element)
-//   behaviour "Camera": clearColor; "AlphaGroup": alpha; "RectMask" (clips what lies below);
-//            "ScrollView": content (element, required), wheelStep, inertia, decelerationRate;
-//            "VerticalLayoutGroup": spacing, stretchChildren, fitContent
+//   behaviour "Camera": clearColor; "AlphaGroup": alpha; "ModalPanel": closable (Escape
+//            closes it; true); "RectMask" (clips what lies
+//            below); "ScrollView": content (element, required), wheelStep, inertia,
+//            decelerationRate; "VerticalLayoutGroup": spacing, stretchChildren, fitContent
 // A new widget of the engine is added here with one Register call.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 

@@ -7,6 +7,7 @@
 
 #include "platform/Element.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Log.hpp"
 
 namespace sevenfold {
 
@@ -53,6 +54,30 @@ public:
     operator Template<Base>() const {
         Builder builder = builder_;
         return Template<Base>(name_, [builder](Element& root) -> Base& { return builder(root); });
+    }
+
+    // Views a template of T as one of a type derived from T: the Derived is the component
+    // made, or else the first Derived on the made component's element. A tree without one is
+    // logged as an error and gets a bare Derived on its root, so a wrong template in content
+    // never takes the screen down.
+    template <typename Derived>
+    requires std::is_base_of_v<T, Derived> Template<Derived> Downcast()
+    const {
+        if (!builder_) {
+            return {};
+        }
+        Builder builder = builder_;
+        return Template<Derived>(name_, [builder, name = name_](Element& root) -> Derived& {
+            T& made = builder(root);
+            if (auto* derived = dynamic_cast<Derived*>(&made)) {
+                return *derived;
+            }
+            if (auto* derived = made.GetElement().template GetComponent<Derived>()) {
+                return *derived;
+            }
+            Log::Error("the template \"" + name + "\" does not make the component expected");
+            return root.AddComponent<Derived>();
+        });
     }
 
 private:

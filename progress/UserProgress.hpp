@@ -62,6 +62,8 @@ public:
 
     // The game started last; "" before the first.
     const std::string& CurrentGameId() const { return currentGameId; }
+    // The purchased items as stored, one entry per purchase, in purchase order.
+    const std::vector<std::string>& PurchasedItems() const { return purchasedItems; }
     void SetCurrentGameId(std::string value);
 
     // The theme chosen for the current game, kept in that game's GameState. Nothing when the

@@ -17,6 +17,7 @@
 #include "platform/ScriptedHttpClient.hpp"
 #include "platform/Services.hpp"
 #include "shell/GameComponents.hpp"
+#include "shell/GamePreviewControl.hpp"
 #include "shell/GameScreen.hpp"
 
 namespace sevenfold {
@@ -49,6 +50,7 @@ public:
 
 GameBoot::GameBoot(BootOptions options) {
     InstallServices(options.devices);
+    GamePreviewControl::TreatAsSeen(!options.showPreview);
     Resources::SetContentRoot(options.contentRoot);
     EffectTemplates::Register();
     // Broken content is reported naming its files; the games that read cleanly are played.
@@ -61,6 +63,7 @@ GameBoot::GameBoot(BootOptions options) {
 
 GameBoot::~GameBoot() {
     Resources::Clear();
+    GamePreviewControl::TreatAsSeen(false);
     Services::SetStore(nullptr);
     Services::SetAudio(nullptr);
     Services::SetClock(nullptr);

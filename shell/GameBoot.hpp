@@ -49,6 +49,9 @@ struct BootOptions {
     GameDevices devices;
     // The content folder (games, themes, sounds, screens).
     std::filesystem::path contentRoot = "content";
+    // Show the one-time preview as the store says (the window); otherwise it counts as seen
+    // while the boot lives, so that bots, scripts and tests play the board at once.
+    bool showPreview = false;
 };
 
 // The one start-up of the game, for the window, the commands and every test: installs the

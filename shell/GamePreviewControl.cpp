@@ -4,10 +4,20 @@
 #include "progress/StoreKeys.hpp"
 
 namespace sevenfold {
+namespace {
+
+bool treatedAsSeen = false;
+
+}  // namespace
+
+void GamePreviewControl::TreatAsSeen(bool seen) {
+    treatedAsSeen = seen;
+}
 
 void GamePreviewControl::Awake() {
     if (Element* preview = previewScreen.Get()) {
-        preview->SetActive(Services::Store().GetInt(StoreKeys::IntroClosed, 0) == 0);
+        preview->SetActive(!treatedAsSeen &&
+                           Services::Store().GetInt(StoreKeys::IntroClosed, 0) == 0);
     }
     if (Button* button = closeButton.Get()) {
         Listen(button->OnClick(), [this] { Close(); });

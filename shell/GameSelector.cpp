@@ -165,10 +165,18 @@ void GameSelector::UpdateBoosters() {
     if (!boosterTemplate || parent == nullptr) {
         return;
     }
-    for (const PresetRef& preset : CurrentPreset().boosters) {
+    const auto& presets = CurrentPreset().boosters;
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const PresetRef& preset = presets[i];
         BoosterButton* button = boosterTemplate.Instantiate(*parent);
         if (button == nullptr) {
             continue;
+        }
+        if (boosterSpacing != 0) {
+            const float offset =
+                (static_cast<float>(i) - static_cast<float>(presets.size() - 1) / 2) *
+                boosterSpacing;
+            button->GetElement().Rect().SetAnchoredPosition({offset, 0});
         }
         button->GetElement().SetName("Booster_" + preset->name);
         button->Init(preset, highlightSortingOrder);

@@ -79,6 +79,9 @@ public:
     // Cloned once per booster of the current game, under boostersParent.
     Template<BoosterButton> boosterTemplate;
     WeakRef<Element> boostersParent;
+    // Distance between the centres of neighbouring booster buttons, laid out left to right
+    // and centred on boostersParent (canvas units); 0 leaves each where its template puts it.
+    float boosterSpacing = 0;
     // Full-screen catcher shown while a booster is armed; a tap cancels the booster.
     WeakRef<Button> boostersBlocker;
     // The navigation bar, hidden while the board is minimised: the previous and next controls

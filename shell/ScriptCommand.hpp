@@ -4,6 +4,7 @@
 
 #include "platform/Float2.hpp"
 #include "platform/Int2.hpp"
+#include "platform/LocalAdProvider.hpp"
 
 namespace sevenfold {
 
@@ -23,16 +24,23 @@ struct ScriptCommand {
         State,
         // Force the device's network state: reachable when `networkUp`, else unreachable.
         Net,
-        // Tap the centre of the shown element at `path` (a path from the screen's roots).
+        // A press and release at the centre of the element named `name` (a stable name or a
+        // path of names, NamedElements).
         Tap,
-        // Type `text` into the focused text input.
+        // A press and release at the centre of board cell `cell` of the current game.
+        TapCell,
+        // Replace the text of the text input named `name` with `text`.
         Type,
-        // Run frames, letting real time pass for network answers, until the element at `path`
-        // is shown (`shown`) or hidden, or with `idle` until no routine runs on it or below it
-        // (its requests answered, its waits over); at most ScriptPlayer::kUntilSeconds of real
-        // time.
+        // What the local advertising package does from now on.
+        Ads,
+        // Print every shown element as one line of JSON.
+        Screen,
+        // Run frames, letting real time pass for network answers, until the element named
+        // `name` is shown (`shown`) or hidden, or with `idle` until no routine runs on it or
+        // below it (its requests answered, its waits over); at most ScriptPlayer::kUntilSeconds
+        // of real time.
         Until,
-        // Print the element at `path` as one line of JSON: path, shown, text (its Text's).
+        // Print the element named `name` as one line of JSON: path, shown, text.
         Print,
     };
 
@@ -44,8 +52,9 @@ struct ScriptCommand {
     float seconds = 0;
     Float2 point = {};
     bool networkUp = false;
-    std::string path = {};
+    std::string name = {};
     std::string text = {};
+    AdMode adMode = AdMode::Ready;
     bool shown = false;
     bool idle = false;
 

@@ -1,12 +1,22 @@
 #include "shell/ScriptPlayer.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/Button.hpp"
+#include "platform/DrawList.hpp"
+#include "platform/InputField.hpp"
 #include "platform/Json.hpp"
+#include "platform/LocalAdProvider.hpp"
+#include "platform/NamedElements.hpp"
+#include "platform/Services.hpp"
 #include "platform/Text.hpp"
 #include "platform/Time.hpp"
+#include "platform/Toggle.hpp"
+#include "progress/BoostersController.hpp"
+#include "progress/StoreKeys.hpp"
 #include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
 
@@ -23,6 +33,56 @@ constexpr float kLiftSeconds = 0.2f;
 Float2 CentreOf(const Element& element) {
     const auto corners = element.Rect().WorldCorners();
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+bool IsWithin(const Element* element, const Element& ancestor) {
+    for (; element != nullptr; element = element->Parent()) {
+        if (element == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListShown(const Element& element, json::Json& list) {
+    if (!element.ActiveInHierarchy()) {
+        return;
+    }
+    if (!element.Name().empty()) {
+        const auto corners = element.Rect().WorldCorners();
+        float minX = corners[0].x;
+        float minY = corners[0].y;
+        float maxX = corners[0].x;
+        float maxY = corners[0].y;
+        for (const Float3& corner : corners) {
+            minX = std::min(minX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxX = std::max(maxX, corner.x);
+            maxY = std::max(maxY, corner.y);
+        }
+        json::Json entry;
+        entry["path"] = NamedElements::PathOf(element);
+        entry["name"] = element.Name();
+        entry["rect"] = {minX, minY, maxX - minX, maxY - minY};
+        if (const Text* text = element.GetComponent<Text>()) {
+            entry["text"] = text->Value();
+        }
+        if (const InputField* input = element.GetComponent<InputField>()) {
+            entry["text"] = input->Value();
+            entry["interactable"] = input->Interactable();
+        }
+        if (const Button* button = element.GetComponent<Button>()) {
+            entry["interactable"] = button->Interactable();
+        }
+        if (const Toggle* toggle = element.GetComponent<Toggle>()) {
+            entry["interactable"] = toggle->Interactable();
+            entry["on"] = toggle->IsOn();
+        }
+        list.push_back(std::move(entry));
+    }
+    for (const auto& child : element.Children()) {
+        ListShown(*child, list);
+    }
 }
 
 std::string Describe(Float2 point) {
@@ -75,74 +135,143 @@ std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::
                                               : Reachability::NotReachable);
             return std::nullopt;
         case Kind::Tap:
+            return TapNamed(command.name);
+        case Kind::TapCell:
+            return TapCell(command.cell);
         case Kind::Type:
+            return Type(command.name, command.text);
+        case Kind::Ads:
+            if (ads_ == nullptr) {
+                return "the advertisements cannot be set here";
+            }
+            ads_->SetMode(command.adMode);
+            return std::nullopt;
+        case Kind::Screen:
+            output += ScreenJson();
+            output += '\n';
+            return std::nullopt;
         case Kind::Until:
+            return Until(command);
         case Kind::Print:
-            return RunScreenCommand(command, output);
+            return PrintNamed(command.name, output);
     }
     return "unknown command";
 }
 
-std::optional<std::string> ScriptPlayer::RunScreenCommand(const ScriptCommand& command,
-                                                          std::string& output) {
-    using Kind = ScriptCommand::Kind;
-    const Element* element = command.path.empty() ? nullptr : runner_.Find(command.path);
-    const auto shown = [this, &command] {
-        const Element* found = runner_.Find(command.path);
-        return found != nullptr && found->ActiveInHierarchy();
+std::optional<std::string> ScriptPlayer::Until(const ScriptCommand& command) {
+    const auto reached = [this, &command] {
+        const Element* found = NamedElements::Find(runner_.GetEngine(), command.name).element;
+        if (command.idle) {
+            return found == nullptr ||
+                   runner_.GetEngine().Routines().RunningCountUnder(*found) == 0;
+        }
+        return (found != nullptr && found->ActiveInHierarchy()) == command.shown;
     };
-    switch (command.kind) {
-        case Kind::Tap:
-            if (!shown()) {
-                return "no shown element \"" + command.path + "\"";
-            }
-            runner_.Tap(command.path);
-            return std::nullopt;
-        case Kind::Type:
-            runner_.Type(command.text);
-            runner_.Frame();
-            return std::nullopt;
-        case Kind::Until: {
-            // Answers from the network come in real time, whatever the frame time is.
-            const auto giveUp = std::chrono::steady_clock::now() +
-                                std::chrono::seconds(static_cast<int>(kUntilSeconds));
-            const auto reached = [&] {
-                if (!command.idle) {
-                    return shown() == command.shown;
-                }
-                const Element* found = runner_.Find(command.path);
-                return found == nullptr ||
-                       runner_.GetEngine().Routines().RunningCountUnder(*found) == 0;
-            };
-            while (!reached()) {
-                if (std::chrono::steady_clock::now() > giveUp) {
-                    return "\"" + command.path + "\" was not " +
-                           (command.idle    ? "idle"
-                            : command.shown ? "shown"
-                                            : "hidden") +
-                           " within " + std::to_string(static_cast<int>(kUntilSeconds)) + " s";
-                }
-                runner_.Frame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return std::nullopt;
+    // Answers from the network come in real time, whatever the frame time is.
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kUntilSeconds));
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return "\"" + command.name + "\" was not " +
+                   (command.idle    ? "idle"
+                    : command.shown ? "shown"
+                                    : "hidden") +
+                   " within " + std::to_string(static_cast<int>(kUntilSeconds)) + " s";
         }
-        case Kind::Print: {
-            if (element == nullptr) {
-                return "no element \"" + command.path + "\"";
-            }
-            json::Json line = json::Json::object();
-            line["path"] = command.path;
-            line["shown"] = shown();
-            const Text* text = element->GetComponent<Text>();
-            line["text"] = text != nullptr ? text->Value() : std::string();
-            output += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            output += '\n';
-            return std::nullopt;
-        }
-        default:
-            return "unknown command";
+        runner_.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::PrintNamed(const std::string& name,
+                                                    std::string& output) const {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    json::Json line = json::Json::object();
+    line["path"] = NamedElements::PathOf(*found.element);
+    line["shown"] = found.element->ActiveInHierarchy();
+    const Text* text = found.element->GetComponent<Text>();
+    line["text"] = text != nullptr ? text->Value() : std::string();
+    output += json::Write(line);
+    output += '\n';
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::Tappable(const std::string& name,
+                                                  Element*& element) const {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    element = found.element;
+    if (!element->ActiveInHierarchy()) {
+        return "\"" + name + "\" is hidden";
+    }
+    const Float2 centre = CentreOf(*element);
+    const Element* hit = runner_.GetEngine().BuildDrawList().HitTest(centre);
+    if (hit == nullptr) {
+        return "\"" + name + "\" takes no taps at its centre " + Describe(centre);
+    }
+    if (!IsWithin(hit, *element)) {
+        return "\"" + name + "\" is covered by \"" + NamedElements::PathOf(*hit) + "\" at " +
+               Describe(centre);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::TapNamed(const std::string& name) {
+    Element* element = nullptr;
+    if (auto problem = Tappable(name, element)) {
+        return problem;
+    }
+    runner_.Tap(CentreOf(*element));
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::TapCell(Int2 cell) {
+    GameSelector* selector = Selector();
+    if (selector == nullptr || selector->CurrentGame() == nullptr) {
+        return "no game on screen";
+    }
+    const Int2 size = selector->CurrentGame()->bricksCount;
+    if (cell.x >= size.x || cell.y >= size.y) {
+        return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
+               ") is not a cell of the " + std::to_string(size.x) + " × " + std::to_string(size.y) +
+               " board";
+    }
+    runner_.Tap(CellCentre(cell));
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::Type(const std::string& name, const std::string& text) {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    InputField* input = found.element->GetComponent<InputField>();
+    if (input == nullptr) {
+        return "\"" + name + "\" is not a text input";
+    }
+    if (!found.element->ActiveInHierarchy() || !input->Interactable()) {
+        return "\"" + name + "\" is hidden or takes no input";
+    }
+    // As a player would: focus the field, replace its text, and leave it.
+    input->Focus();
+    input->SetText(text);
+    input->EndEdit();
+    runner_.Frame();
+    return std::nullopt;
+}
+
+std::string ScriptPlayer::ScreenJson() const {
+    json::Json list = json::Json::array();
+    runner_.GetEngine().ForEachRoot([&list](const Element& root) { ListShown(root, list); });
+    json::Json screen;
+    screen["elements"] = std::move(list);
+    return json::Write(screen);
 }
 
 std::optional<std::string> ScriptPlayer::Drop(Int2 cell, int turns) {
@@ -278,6 +407,15 @@ std::string ScriptPlayer::StateJson() const {
     line["topScore"] = state ? state->TopScore() : 0;
     line["coins"] = UserProgress::Current().Coins();
     line["isGameOver"] = state ? state->IsGameOver() : false;
+    line["timeScale"] = Time::TimeScale();
+    json::Json boosters = json::Json::object();
+    const BoostersController& stock = BoostersController::Instance();
+    for (const auto& preset : selector.CurrentPreset().boosters) {
+        boosters[stock.ItemName(*preset)] = stock.GetBoosterPurchaseCount(*preset);
+    }
+    line["boosters"] = std::move(boosters);
+    line["purchased"] = UserProgress::Current().PurchasedItems();
+    line["lastChanceUsed"] = Services::Store().GetInt(StoreKeys::LastChanceActive, 0) == 1;
     return json::Write(line);
 }
 

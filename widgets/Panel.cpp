@@ -1,5 +1,8 @@
 #include "widgets/Panel.hpp"
 
+#include "platform/Engine.hpp"
+#include "platform/ModalPanel.hpp"
+
 namespace sevenfold {
 
 void Panel::Awake() {
@@ -14,6 +17,24 @@ void Panel::Awake() {
                 }
             });
         }
+    }
+    if (Element* shown = content.Get()) {
+        if (ModalPanel* modal = shown->GetComponent<ModalPanel>()) {
+            Listen(modal->OnClose(), [this] {
+                if (Toggle* toggle = showToggle.Get()) {
+                    toggle->SetIsOnWithoutNotify(false);
+                }
+            });
+        }
+    }
+    if (openOnPauseRequest && Engine::Exists()) {
+        Listen(Engine::Current().PauseRequested(), [this] {
+            if (Toggle* toggle = showToggle.Get()) {
+                toggle->SetIsOn(true);
+            } else {
+                Show();
+            }
+        });
     }
 }
 

@@ -18,8 +18,11 @@ public:
     // Editor values.
     WeakRef<Toggle> showToggle;
     std::vector<WeakRef<Button>> hideButtons;
-    // The element shown and hidden.
+    // The element shown and hidden. When it is a modal panel closed by Escape, the toggle
+    // turns off with it (without a second hide).
     WeakRef<Element> content;
+    // Opens when the engine asks for the pause screen (Escape with no modal panel open).
+    bool openOnPauseRequest = false;
 
     // Show when value is true, Hide when false.
     void OnOptionsToggleClick(bool value);

@@ -22,6 +22,10 @@ ParsedScriptOptions ParseScriptOptions(std::span<const std::string_view> args) {
             options.help = true;
             return parsed;
         }
+        if (arg == "--preview") {
+            options.preview = true;
+            continue;
+        }
         if (arg == "-" || !arg.starts_with("-")) {
             if (haveFile) {
                 return Fail("only one script file may be given (got \"" + options.file +
@@ -37,7 +41,7 @@ ParsedScriptOptions ParseScriptOptions(std::span<const std::string_view> args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        if (name != "--store" && name != "--seed" && name != "--frame-dt") {
+        if (name != "--store" && name != "--seed" && name != "--frame-dt" && name != "--ads") {
             return Fail("unknown option \"" + std::string(arg) + "\"");
         }
         if (!value) {
@@ -53,6 +57,12 @@ ParsedScriptOptions ParseScriptOptions(std::span<const std::string_view> args) {
                 return Fail("--store needs a path");
             }
             options.store = std::filesystem::path(std::string(*value));
+        } else if (name == "--ads") {
+            const auto mode = LocalAdProvider::ParseMode(*value);
+            if (!mode) {
+                return Fail("--ads needs ready, none or fail, got \"" + std::string(*value) + "\"");
+            }
+            options.ads = *mode;
         } else if (name == "--seed") {
             std::uint64_t seed = 0;
             const auto [end, error] = std::from_chars(first, last, seed);

@@ -122,27 +122,21 @@ LineOutcome ParsePointer(const std::vector<std::string_view>& words, ScriptComma
     return {ScriptCommand{.kind = kind, .point = {*x, *y}}, {}};
 }
 
-// `type TEXT`: the text is the rest of the line after one blank, spaces kept.
-LineOutcome ParseType(std::string_view code) {
-    std::size_t at = 0;
-    while (at < code.size() && IsBlank(code[at])) {
-        ++at;
+// The rest of the line after the word `after` (a view into it), without the blanks that
+// separate them: the text of `type`, which may hold spaces.
+std::string_view TextAfter(std::string_view line, std::string_view after) {
+    std::size_t start = static_cast<std::size_t>(after.data() + after.size() - line.data());
+    while (start < line.size() && IsBlank(line[start])) {
+        ++start;
     }
-    at += 4;
-    if (at >= code.size() || !IsBlank(code[at])) {
-        return Fail("type needs TEXT");
+    std::size_t end = line.size();
+    while (end > start && IsBlank(line[end - 1])) {
+        --end;
     }
-    std::string_view text = code.substr(at + 1);
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (text.empty()) {
-        return Fail("type needs TEXT");
-    }
-    return {ScriptCommand{.kind = ScriptCommand::Kind::Type, .text = std::string(text)}, {}};
+    return line.substr(start, end - start);
 }
 
-LineOutcome ParseLine(const std::vector<std::string_view>& words) {
+LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>& words) {
     const std::string_view name = words[0];
     if (name == "drop") {
         return ParseDrop(words);
@@ -171,29 +165,66 @@ LineOutcome ParseLine(const std::vector<std::string_view>& words) {
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Net, .networkUp = words[1] == "up"}, {}};
     }
-    if (name == "tap" || name == "text") {
+    if (name == "tap") {
         if (words.size() != 2) {
-            return Fail(std::string(name) + " needs PATH");
+            return Fail("tap needs NAME (an element's name, or a path A/B of names)");
         }
-        return {ScriptCommand{
-                    .kind = name == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Print,
-                    .path = std::string(words[1])},
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Tap, .name = std::string(words[1])}, {}};
+    }
+    if (name == "tap-cell") {
+        if (words.size() != 3) {
+            return Fail("tap-cell needs X Y");
+        }
+        const auto x = ToInt(words[1]);
+        const auto y = ToInt(words[2]);
+        if (!x || !y || *x < 0 || *y < 0 || *x >= kScriptMaxCell || *y >= kScriptMaxCell) {
+            return Fail("tap-cell: X and Y must be whole numbers from 0 to 999 (a board cell)");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::TapCell, .cell = {*x, *y}}, {}};
+    }
+    if (name == "type") {
+        if (words.size() < 2) {
+            return Fail("type needs NAME TEXT");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Type,
+                              .name = std::string(words[1]),
+                              .text = std::string(TextAfter(line, words[1]))},
                 {}};
+    }
+    if (name == "ads") {
+        const auto mode = words.size() == 2 ? LocalAdProvider::ParseMode(words[1]) : std::nullopt;
+        if (!mode) {
+            return Fail("ads needs ready, none or fail");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Ads, .adMode = *mode}, {}};
+    }
+    if (name == "screen") {
+        if (words.size() != 1) {
+            return Fail("screen takes no arguments");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Screen}, {}};
     }
     if (name == "until") {
         if (words.size() != 3 ||
             (words[2] != "shown" && words[2] != "hidden" && words[2] != "idle")) {
-            return Fail("until needs PATH shown|hidden|idle");
+            return Fail("until needs NAME shown|hidden|idle");
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Until,
-                              .path = std::string(words[1]),
+                              .name = std::string(words[1]),
                               .shown = words[2] == "shown",
                               .idle = words[2] == "idle"},
                 {}};
     }
+    if (name == "text") {
+        if (words.size() != 2) {
+            return Fail("text needs NAME");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Print, .name = std::string(words[1])},
+                {}};
+    }
     return Fail(
-        "unknown command (expected drop, wait, press, drag, release, state, net, tap, type, "
-        "until or text)");
+        "unknown command (expected drop, wait, press, drag, release, state, net, tap, tap-cell, "
+        "type, ads, screen, until or text)");
 }
 
 }  // namespace
@@ -219,12 +250,11 @@ ParsedScript ParseScript(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const std::string_view code = line.substr(0, line.find('#'));
-        const auto words = Words(code);
+        const auto words = Words(line.substr(0, line.find('#')));
         if (words.empty()) {
             continue;
         }
-        LineOutcome outcome = words[0] == "type" ? ParseType(code) : ParseLine(words);
+        LineOutcome outcome = ParseLine(line.substr(0, line.find('#')), words);
         if (!outcome.command) {
             script.error = ScriptError{lineNumber, Printable(line), std::move(outcome.reason)};
             return script;

@@ -45,6 +45,12 @@ struct ParsedScript {
 //   release X Y
 //   state
 //   net up|down     force the network state
+//   tap NAME        NAME an element's stable name, or a path A/B of names
+//   tap-cell X Y    X, Y a cell of the board, 0 to 999
+//   type NAME TEXT  TEXT the rest of the line (spaces kept inside, none at its ends; may be
+//                   empty)
+//   ads ready|none|fail
+//   screen
 ParsedScript ParseScript(std::string_view text);
 
 }  // namespace sevenfold

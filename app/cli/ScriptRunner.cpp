@@ -13,6 +13,7 @@
 #include "app/backends/SqliteStore.hpp"
 #include "app/cli/ScriptParser.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/LocalAdProvider.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "shell/GameBoot.hpp"
@@ -66,11 +67,14 @@ int ScriptRunner::Run() {
     Log::Info("sevenfold script: store " + store.Path().string() + ", seed " +
               std::to_string(seed));
 
+    LocalAdProvider ads(options_.ads);
     const GameBoot boot({.devices = {.store = &store,
                                      .http = &network.Http(),
+                                     .ads = &ads,
                                      .network = &network.Network(),
                                      .leaderboard = &network.Leaderboard()},
-                         .contentRoot = FindContentRoot()});
+                         .contentRoot = FindContentRoot(),
+                         .showPreview = options_.preview});
     if (!boot.IsClean()) {
         Log::Error("sevenfold script: the content has problems (above); fix them first");
         return kExitFailure;
@@ -80,7 +84,7 @@ int ScriptRunner::Run() {
     boot.RegisterScreens(runner.GetEngine());
     runner.Load(GameScreen::kName);
 
-    ScriptPlayer player(runner, &network.Network());
+    ScriptPlayer player(runner, &network.Network(), &ads);
     for (const ScriptCommand& command : script.commands) {
         std::string output;
         const std::optional<std::string> failure = player.Run(command, output);

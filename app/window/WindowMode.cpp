@@ -26,6 +26,7 @@
 #include "app/window/WindowOptions.hpp"
 #include "platform/Engine.hpp"
 #include "platform/HeadlessAudio.hpp"
+#include "platform/LocalAdProvider.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "shell/GameBoot.hpp"
@@ -245,16 +246,19 @@ int RunWindowMode(std::span<const std::string_view> args) {
 
     // Content the game cannot play as written is reported naming its files and fields, and
     // the program stops before its first frame.
+    LocalAdProvider ads(options.ads);
     const GameBoot boot({.devices = {.store = &store,
                                      .audio = audio.get(),
                                      .http = &network.Http(),
+                                     .ads = &ads,
                                      .network = &network.Network(),
                                      .app = &app,
                                      .leaderboard = &network.Leaderboard(),
                                      .keyboard = &keyboard,
                                      // Layout code measures text with the renderer's fonts.
                                      .textMeasure = &renderer.Measurer()},
-                         .contentRoot = FindContentRoot()});
+                         .contentRoot = FindContentRoot(),
+                         .showPreview = true});
     if (!boot.IsClean() || !boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
         return 1;

@@ -37,7 +37,7 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args) {
             value = arg.substr(equals + 1);
         }
         if (name != "--store" && name != "--seed" && name != "--screenshot" && name != "--frames" &&
-            name != "--frame-log" && name != "--size") {
+            name != "--frame-log" && name != "--size" && name != "--ads") {
             return Fail("unknown option \"" + std::string(arg) + "\"");
         }
         if (!value) {
@@ -54,6 +54,12 @@ ParsedWindowOptions ParseWindowOptions(std::span<const std::string_view> args) {
             (name == "--store"        ? options.store
              : name == "--screenshot" ? options.screenshot
                                       : options.frameLog) = std::filesystem::path(text);
+        } else if (name == "--ads") {
+            const auto mode = LocalAdProvider::ParseMode(*value);
+            if (!mode) {
+                return Fail("--ads needs ready, none or fail, got \"" + text + "\"");
+            }
+            options.ads = *mode;
         } else if (name == "--seed") {
             std::uint64_t seed = 0;
             if (!ReadNumber(*value, seed)) {

@@ -95,7 +95,8 @@ TEST_F(ScriptCommandTest, PlaysDropsPrintsStatesAndResumesFromTheStore) {
         }
         EXPECT_EQ(keys,
                   (std::vector<std::string>{"gameId", "columns", "rows", "field", "nextBricks",
-                                            "score", "topScore", "coins", "isGameOver"}));
+                                            "score", "topScore", "coins", "isGameOver", "timeScale",
+                                            "boosters", "purchased", "lastChanceUsed"}));
         EXPECT_EQ(state["gameId"], "Classic");
         EXPECT_EQ(state["field"].size(), 25u);
         EXPECT_FALSE(state["isGameOver"].get<bool>());
@@ -197,25 +198,19 @@ TEST_F(ScriptCommandTest, AScriptRegistersSeesTheListAndRenamesAgainstTheRealSer
     test::LeaderboardService service;
     const std::string rows = "Leaderboard/LeaderboardPanel/LeaderboardScroll/LeaderboardRows";
     const Outcome played =
-        Run("tap LoginPanel/NickNameInput\n"
-            "type Zoë Ann\n"
-            "tap LoginPanel/LoginConfirm\n"
+        Run("type NickNameInput Zoë Ann\n"
+            "tap LoginConfirm\n"
             "until LoginPanel hidden\n"
-            "tap Background/LeaderboardButton\n"
-            "until Leaderboard/LeaderboardPanel shown\n"
-            "text " +
-                rows +
-                "/Row0/Name\n"
-                "tap Leaderboard/ChangeNameOpen\n"
-                "tap Leaderboard/ChangeNamePanel/ChangeNameInput\n"
-                "type Zed\n"
-                "tap Leaderboard/ChangeNamePanel/ChangeNameConfirm\n"
-                "until Leaderboard idle\n"
-                "text " +
-                rows +
-                "/Row0/Name\n"
-                "tap Leaderboard/LeaderboardClose\n"
-                "text Background/BestPlayer\n",
+            "tap LeaderboardButton\n"
+            "until LeaderboardPanel shown\n"
+            "text LeaderboardRows/Row0/Name\n"
+            "tap ChangeNameOpen\n"
+            "type ChangeNameInput Zed\n"
+            "tap ChangeNameConfirm\n"
+            "until Leaderboard idle\n"
+            "text LeaderboardRows/Row0/Name\n"
+            "tap LeaderboardClose\n"
+            "text BestPlayer\n",
             {"--store", StorePath(), "--seed", "3", "-"},
             {"SEVENFOLD_LEADERBOARD_URL=" + service.BaseUrl(),
              std::string("SEVENFOLD_LEADERBOARD_KEY=") + test::kServiceKey});

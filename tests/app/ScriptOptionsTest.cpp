@@ -15,8 +15,10 @@ ParsedScriptOptions Parse(std::vector<std::string_view> args) {
 
 TEST(ScriptOptions, ReadsEveryOptionInEitherSpelling) {
     for (const auto& args : std::vector<std::vector<std::string_view>>{
-             {"--store", "/tmp/s.sqlite3", "--seed", "42", "--frame-dt", "0.05", "play.txt"},
-             {"play.txt", "--store=/tmp/s.sqlite3", "--seed=42", "--frame-dt=0.05"},
+             {"--store", "/tmp/s.sqlite3", "--seed", "42", "--frame-dt", "0.05", "--ads", "fail",
+              "--preview", "play.txt"},
+             {"play.txt", "--store=/tmp/s.sqlite3", "--seed=42", "--frame-dt=0.05", "--ads=fail",
+              "--preview"},
          }) {
         const ParsedScriptOptions parsed = Parse(args);
         ASSERT_FALSE(parsed.error) << *parsed.error;
@@ -24,6 +26,8 @@ TEST(ScriptOptions, ReadsEveryOptionInEitherSpelling) {
         EXPECT_EQ(parsed.options.seed, 42u);
         EXPECT_FLOAT_EQ(parsed.options.frameSeconds, 0.05f);
         EXPECT_EQ(parsed.options.file, "play.txt");
+        EXPECT_EQ(parsed.options.ads, AdMode::Fail);
+        EXPECT_TRUE(parsed.options.preview);
     }
     const ParsedScriptOptions defaults = Parse({"-"});
     ASSERT_FALSE(defaults.error);
@@ -31,6 +35,8 @@ TEST(ScriptOptions, ReadsEveryOptionInEitherSpelling) {
     EXPECT_FALSE(defaults.options.seed);
     EXPECT_FLOAT_EQ(defaults.options.frameSeconds, 1.0f / 60.0f);
     EXPECT_EQ(defaults.options.file, "-");
+    EXPECT_EQ(defaults.options.ads, AdMode::Ready);
+    EXPECT_FALSE(defaults.options.preview);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 
@@ -51,6 +57,8 @@ TEST(ScriptOptions, RefusesUnusableArguments) {
         {{"--frame-dt", "0", "a.txt"}, "--frame-dt needs seconds"},
         {{"--frame-dt", "2", "a.txt"}, "--frame-dt needs seconds"},
         {{"--frame-dt", "nan", "a.txt"}, "--frame-dt needs seconds"},
+        {{"--ads", "sometimes", "a.txt"}, "--ads needs ready, none or fail"},
+        {{"a.txt", "--ads"}, "--ads needs a value"},
     };
     for (const Case& c : cases) {
         const ParsedScriptOptions parsed = Parse(c.args);

@@ -23,11 +23,15 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "state\n"
         "net down\n"
         "net up\n"
-        "tap LoginPanel/LoginConfirm\n"
-        "  type Zoë  Ann   # a comment\n"
-        "until Leaderboard/LeaderboardPanel shown\n"
+        "tap BoostersPanel/Buy\n"
+        "tap-cell 4 0\n"
+        "type NameInput  Ann  Lee   # spaces inside are kept\n"
+        "type NameInput\n"
+        "ads fail\n"
+        "screen\n"
+        "until LeaderboardPanel shown\n"
         "until Leaderboard idle\n"
-        "text Background/BestPlayer";
+        "text BestPlayer";
     const ParsedScript script = ParseScript(text);
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
@@ -40,11 +44,15 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         {.kind = Kind::State, .line = 9},
         {.kind = Kind::Net, .line = 10, .networkUp = false},
         {.kind = Kind::Net, .line = 11, .networkUp = true},
-        {.kind = Kind::Tap, .line = 12, .path = "LoginPanel/LoginConfirm"},
-        {.kind = Kind::Type, .line = 13, .text = "Zoë  Ann"},
-        {.kind = Kind::Until, .line = 14, .path = "Leaderboard/LeaderboardPanel", .shown = true},
-        {.kind = Kind::Until, .line = 15, .path = "Leaderboard", .idle = true},
-        {.kind = Kind::Print, .line = 16, .path = "Background/BestPlayer"},
+        {.kind = Kind::Tap, .line = 12, .name = "BoostersPanel/Buy"},
+        {.kind = Kind::TapCell, .line = 13, .cell = {4, 0}},
+        {.kind = Kind::Type, .line = 14, .name = "NameInput", .text = "Ann  Lee"},
+        {.kind = Kind::Type, .line = 15, .name = "NameInput", .text = ""},
+        {.kind = Kind::Ads, .line = 16, .adMode = AdMode::Fail},
+        {.kind = Kind::Screen, .line = 17},
+        {.kind = Kind::Until, .line = 18, .name = "LeaderboardPanel", .shown = true},
+        {.kind = Kind::Until, .line = 19, .name = "Leaderboard", .idle = true},
+        {.kind = Kind::Print, .line = 20, .name = "BestPlayer"},
     };
     EXPECT_EQ(script.commands, expected);
 }
@@ -65,6 +73,9 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
     const Case cases[] = {
         {"jump 1 2", "unknown command"},
         {"DROP 1 2", "unknown command"},
+        {"until Leaderboard", "until needs NAME shown|hidden|idle"},
+        {"until Leaderboard gone", "until needs NAME shown|hidden|idle"},
+        {"text", "text needs NAME"},
         {"drop", "drop needs X Y [R]"},
         {"drop 1", "drop needs X Y [R]"},
         {"drop 1 2 0 4", "drop needs X Y [R]"},
@@ -88,12 +99,15 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
         {"net", "net needs up or down"},
         {"net off", "net needs up or down"},
         {"net up now", "net needs up or down"},
-        {"type", "type needs TEXT"},
-        {"type   # only a comment", "type needs TEXT"},
-        {"typed x", "unknown command"},
-        {"tap", "tap needs PATH"},
-        {"until Leaderboard", "until needs PATH shown|hidden|idle"},
-        {"until Leaderboard gone", "until needs PATH shown|hidden|idle"},
+        {"tap", "tap needs NAME"},
+        {"tap Buy Now", "tap needs NAME"},
+        {"tap-cell 1", "tap-cell needs X Y"},
+        {"tap-cell -1 0", "from 0 to 999"},
+        {"tap-cell 0 1000", "from 0 to 999"},
+        {"type", "type needs NAME TEXT"},
+        {"ads", "ads needs ready, none or fail"},
+        {"ads READY", "ads needs ready, none or fail"},
+        {"screen all", "takes no arguments"},
     };
     for (const Case& c : cases) {
         const std::string text = "drop 0 0\n# comment\n" + std::string(c.line) + "\nstate\n";

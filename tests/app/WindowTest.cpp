@@ -18,6 +18,7 @@
 #include "common/VirtualDisplay.hpp"
 #include "progress/GameState.hpp"
 #include "progress/SavedGameFit.hpp"
+#include "progress/StoreKeys.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {
@@ -118,6 +119,8 @@ protected:
 };
 
 TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
+    // The how-to-play screen was closed on an earlier start.
+    SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);
     ChildProcess game({Program(), "--store", Store(), "--seed", "1"}, Env(), dir / "game.log");
     ASSERT_TRUE(game.Started());
     const Window window = FindWindow();
@@ -232,6 +235,7 @@ TEST_F(WindowTest, ClosingDuringACascadeLeavesOneWholeSave) {
         const std::string store = (dir / ("cascade" + std::to_string(run) + ".sqlite3")).string();
         const auto log = dir / ("cascade" + std::to_string(run++) + ".log");
         SqliteStore(store).SetString("Classic", start.ToJson());
+        SqliteStore(store).SetInt(StoreKeys::IntroClosed, 1);
 
         ChildProcess game({Program(), "--store", store, "--seed", "1"}, Env(), log);
         ASSERT_TRUE(game.Started());

@@ -19,7 +19,7 @@
 namespace sevenfold::testing {
 namespace {
 
-constexpr const char* kButton = "Shell/BoostersRow/Booster_ClearBrick";
+constexpr const char* kButton = "Booster_ClearBrick";
 constexpr const char* kItem = "ClassicClearBrick";
 
 class BoosterFlowTest : public ShellScreenFixture {
@@ -46,9 +46,7 @@ protected:
         }
         return count;
     }
-    std::string CountShown() const {
-        return runner.Find<Text>(std::string(kButton) + "/Counter/Count")->Value();
-    }
+    std::string CountShown() const { return Named<Text>(std::string(kButton) + "/Count")->Value(); }
     int BrickAt(Int2 cell) {
         return Selector().CurrentGame()->State()->GetField()[static_cast<std::size_t>(
             GameState::FieldIndex(cell, 5))];
@@ -63,18 +61,18 @@ TEST_F(BoosterFlowTest, AnArmedBoosterClearsTheTappedBrickAndUsesOneUnit) {
     EXPECT_FALSE(Shown(std::string(kButton) + "/Empty"));
     EXPECT_EQ(CountShown(), "2");
 
-    runner.Tap(kButton);
+    Tap(kButton);
     EXPECT_TRUE(Armed());
-    EXPECT_TRUE(Shown("Shell/BoostersBlocker"));
-    EXPECT_TRUE(runner.Find(kButton)->GetComponent<BoosterButton>()->IsHighlighted());
+    EXPECT_TRUE(Shown("BoostersBlocker"));
+    EXPECT_TRUE(Named(kButton)->GetComponent<BoosterButton>()->IsHighlighted());
     EXPECT_EQ(Time::TimeScale(), 0.0f);
 
     runner.Tap(CellCentre({2, 2}));
     EXPECT_EQ(BrickAt({2, 2}), 0);
     EXPECT_EQ(BrickAt({0, 0}), 3);
     EXPECT_FALSE(Armed());
-    EXPECT_FALSE(Shown("Shell/BoostersBlocker"));
-    EXPECT_FALSE(runner.Find(kButton)->GetComponent<BoosterButton>()->IsHighlighted());
+    EXPECT_FALSE(Shown("BoostersBlocker"));
+    EXPECT_FALSE(Named(kButton)->GetComponent<BoosterButton>()->IsHighlighted());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(StoredStock(), 1);
     EXPECT_EQ(CountShown(), "1");
@@ -82,23 +80,23 @@ TEST_F(BoosterFlowTest, AnArmedBoosterClearsTheTappedBrickAndUsesOneUnit) {
     EXPECT_NE(store.GetString("Classic").find("\"field\":[3,"), std::string::npos);
 
     // The last unit: the button then shows the empty state and still takes taps.
-    runner.Tap(kButton);
+    Tap(kButton);
     runner.Tap(CellCentre({0, 0}));
     EXPECT_EQ(StoredStock(), 0);
     EXPECT_FALSE(Shown(std::string(kButton) + "/Counter"));
     EXPECT_TRUE(Shown(std::string(kButton) + "/Empty"));
-    runner.Tap(kButton);
-    EXPECT_TRUE(Shown("Shell/BoostersPanel/Content"));
+    Tap(kButton);
+    EXPECT_TRUE(Shown("BoostersPanel"));
 }
 
 TEST_F(BoosterFlowTest, TheBlockerCancelsTheBoosterWithoutUsingIt) {
     LaunchWith(1);
-    runner.Tap(kButton);
+    Tap(kButton);
     ASSERT_TRUE(Armed());
     // The blocker lies over everything but the lifted bricks: a tap beside the board lands on it.
     runner.Tap({540, 1800});
     EXPECT_FALSE(Armed());
-    EXPECT_FALSE(Shown("Shell/BoostersBlocker"));
+    EXPECT_FALSE(Shown("BoostersBlocker"));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(StoredStock(), 1);
     EXPECT_EQ(BrickAt({2, 2}), 5);
@@ -108,22 +106,22 @@ TEST_F(BoosterFlowTest, TheBlockerCancelsTheBoosterWithoutUsingIt) {
 TEST_F(BoosterFlowTest, ABatchBoughtInThePanelIsArmedAtOnce) {
     LaunchWith(0, 40);
     EXPECT_TRUE(Shown(std::string(kButton) + "/Empty"));
-    runner.Tap(kButton);
-    EXPECT_TRUE(Shown("Shell/BoostersPanel/Content"));
+    Tap(kButton);
+    EXPECT_TRUE(Shown("BoostersPanel"));
     EXPECT_EQ(BoardSize(), "Small");
     EXPECT_EQ(Time::TimeScale(), 0.0f);
-    EXPECT_EQ(runner.Find<Text>("Shell/BoostersPanel/Content/Count")->Value(), "x 3");
-    EXPECT_EQ(runner.Find<Text>("Shell/BoostersPanel/Content/Price/Text")->Value(), "30");
-    EXPECT_EQ(runner.Find<Text>("Shell/BoostersPanel/Content/Description")->Value(),
+    EXPECT_EQ(Named<Text>("BoostersPanel/Count")->Value(), "x 3");
+    EXPECT_EQ(Named<Text>("BoostersPanel/Price")->Value(), "30");
+    EXPECT_EQ(Named<Text>("BoostersPanel/Description")->Value(),
               "Tap a brick to clear it from the board.");
 
-    runner.Tap("Shell/BoostersPanel/Content/Monetize/Buy");
+    Tap("BoostersPanel/Buy");
     EXPECT_EQ(UserProgress::Current().Coins(), 10);
     EXPECT_EQ(StoredStock(), 3);
-    EXPECT_FALSE(Shown("Shell/BoostersPanel/Content"));
+    EXPECT_FALSE(Shown("BoostersPanel"));
     EXPECT_EQ(CountShown(), "3");
     EXPECT_TRUE(Armed());
-    EXPECT_TRUE(Shown("Shell/BoostersBlocker"));
+    EXPECT_TRUE(Shown("BoostersBlocker"));
     runner.Frames(20);
     EXPECT_EQ(BoardSize(), "Big");
     EXPECT_EQ(Time::TimeScale(), 0.0f);
@@ -136,17 +134,17 @@ TEST_F(BoosterFlowTest, ABatchBoughtInThePanelIsArmedAtOnce) {
 
 TEST_F(BoosterFlowTest, BuyShownBeforeTheVideosCoinsArriveIsRefused) {
     LaunchWith(0, 25);
-    runner.Tap(kButton);
-    ASSERT_TRUE(Shown("Shell/BoostersPanel/Content/Monetize/GetCoins"));
-    runner.Tap("Shell/BoostersPanel/Content/Monetize/GetCoins");
+    Tap(kButton);
+    ASSERT_TRUE(Shown("BoostersPanel/GetCoins"));
+    Tap("BoostersPanel/GetCoins");
     runner.Advance(LocalAdProvider::kRewardedSeconds);
     runner.Frames(3);
     // The panel shows buy as soon as the video succeeds; the coins come 0.15 s later.
-    ASSERT_TRUE(Shown("Shell/BoostersPanel/Content/Monetize/Buy"));
-    runner.Tap("Shell/BoostersPanel/Content/Monetize/Buy");
+    ASSERT_TRUE(Shown("BoostersPanel/Buy"));
+    Tap("BoostersPanel/Buy");
     EXPECT_EQ(UserProgress::Current().Coins(), 25);
     EXPECT_EQ(StoredStock(), 0);
-    EXPECT_TRUE(Shown("Shell/BoostersPanel/Content/Monetize/GetCoins"));
+    EXPECT_TRUE(Shown("BoostersPanel/GetCoins"));
     runner.Advance(0.2f);
     EXPECT_EQ(UserProgress::Current().Coins(), 35);
     EXPECT_FALSE(Armed());
@@ -154,12 +152,12 @@ TEST_F(BoosterFlowTest, BuyShownBeforeTheVideosCoinsArriveIsRefused) {
 
 TEST_F(BoosterFlowTest, ClosingThePanelGivesTheBoardAndGameTimeBack) {
     LaunchWith(0);
-    runner.Tap(kButton);
-    ASSERT_TRUE(Shown("Shell/BoostersPanel/Content"));
-    runner.Tap("Shell/BoostersPanel/Content/Close");
-    EXPECT_FALSE(Shown("Shell/BoostersPanel/Content"));
+    Tap(kButton);
+    ASSERT_TRUE(Shown("BoostersPanel"));
+    Tap("BoostersPanel/Close");
+    EXPECT_FALSE(Shown("BoostersPanel"));
     EXPECT_FALSE(Armed());
-    EXPECT_FALSE(Shown("Shell/BoostersBlocker"));
+    EXPECT_FALSE(Shown("BoostersBlocker"));
     runner.Frames(20);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(BoardSize(), "Big");
@@ -182,10 +180,10 @@ TEST_F(BoosterFlowTest, AfterGameOverTheBoosterButtonsTakeNoTaps) {
     ads.SetMode(AdMode::None);
     LoadShipped();
     ASSERT_EQ(Drop({4, 4}), std::nullopt);
-    ASSERT_TRUE(Shown("Shell/GameOver"));
-    runner.Tap(kButton);
+    ASSERT_TRUE(Shown("GameOver"));
+    Tap(kButton, true);
     EXPECT_FALSE(Armed());
-    EXPECT_FALSE(Shown("Shell/BoostersBlocker"));
+    EXPECT_FALSE(Shown("BoostersBlocker"));
     EXPECT_EQ(StoredStock(), 1);
 }
 

@@ -178,6 +178,11 @@ protected:
 
     // Every invariant of a whole game; the first one broken, or nothing.
     std::optional<std::string> Broken() {
+        if (!Game()) {
+            // A tap on the pause screen's restart reloads the screen: its game is built in the
+            // new screen's first frame.
+            runner.Frame();
+        }
         GameController_Merged* game = Game();
         NextBrickController* piece = Piece();
         if (!game || !piece || !game->State()) {

@@ -39,11 +39,9 @@ protected:
         ASSERT_EQ(Drop({4, 4}), std::nullopt);
         ASSERT_TRUE(Selector().CurrentGame()->State()->IsGameOver());
     }
-    float BarWidth() const {
-        return runner.Find("Shell/GameOver/LastChanceGroup/LastChanceBar")->Rect().Width();
-    }
-    bool Offered() const { return Shown("Shell/GameOver/LastChanceGroup"); }
-    bool RestartOffered() const { return Shown("Shell/GameOver/RestartGroup"); }
+    float BarWidth() const { return Named("LastChanceBar")->Rect().Width(); }
+    bool Offered() const { return Shown("LastChanceGroup"); }
+    bool RestartOffered() const { return Shown("RestartGroup"); }
     int Bricks() {
         int count = 0;
         for (const int number : Selector().CurrentGame()->State()->GetField()) {
@@ -51,18 +49,18 @@ protected:
         }
         return count;
     }
-    void TapWatch() { runner.Tap("Shell/GameOver/LastChanceGroup/LastChanceButton"); }
+    void TapWatch() { Tap("LastChanceButton"); }
 };
 
 TEST_F(LastChanceTest, TheBarShrinksOverThreeSecondsOfGameTimeThenOnlyRestartIsLeft) {
     runner.SetFrameSeconds(0.25f);
     LaunchBeforeGameOver();
     EndTheGame();
-    ASSERT_TRUE(Shown("Shell/GameOver"));
+    ASSERT_TRUE(Shown("GameOver"));
     ASSERT_TRUE(Offered());
     EXPECT_FALSE(RestartOffered());
     EXPECT_TRUE(Shown("Cover/FieldBlocker"));
-    const float full = runner.Find<GameOverAds>("Shell/GameOver")->maskSize;
+    const float full = Named<GameOverAds>("GameOver")->maskSize;
     ASSERT_EQ(full, 600.0f);
     // The frame that started the offer took the first quarter second off the bar; each later
     // frame takes another.
@@ -82,7 +80,7 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     firstAdDuration = 1000;  // no interstitial on the change of game below
     LaunchBeforeGameOver();
     EndTheGame();
-    EXPECT_FALSE(runner.Find<BoosterButton>("Shell/BoostersRow/Booster_ClearBrick")->AcceptsTaps());
+    EXPECT_FALSE(Named<BoosterButton>("Booster_ClearBrick")->AcceptsTaps());
     TapWatch();
     ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
     // The countdown (3 s of game time) is over before the video (5 s): the late video still
@@ -91,13 +89,13 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     EXPECT_TRUE(RestartOffered());
     runner.Advance(1.2f);
     EXPECT_EQ(store.GetInt(StoreKeys::LastChanceActive, -1), 1);
-    EXPECT_FALSE(Shown("Shell/GameOver"));
+    EXPECT_FALSE(Shown("GameOver"));
     EXPECT_FALSE(Shown("Cover/FieldBlocker"));
     EXPECT_FALSE(Selector().CurrentGame()->State()->IsGameOver());
     // Every brick up to 4 is gone (the whole board of 1s, 2s and the 3), and play goes on.
     EXPECT_EQ(Bricks(), 0);
     EXPECT_TRUE(ads.IsBannerShown());
-    EXPECT_TRUE(runner.Find<BoosterButton>("Shell/BoostersRow/Booster_ClearBrick")->AcceptsTaps());
+    EXPECT_TRUE(Named<BoosterButton>("Booster_ClearBrick")->AcceptsTaps());
     runner.Frames(20);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Drop({0, 0}), std::nullopt);
@@ -117,7 +115,7 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     EXPECT_TRUE(RestartOffered());
 
     // Restarting reloads the screen, which offers the next game a last chance again.
-    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    Tap("GameOverRestart");
     runner.Frame();
     EXPECT_EQ(store.GetInt(StoreKeys::LastChanceActive, -1), 0);
     EXPECT_EQ(Bricks(), 0) << "a new game";
@@ -142,7 +140,7 @@ TEST_F(LastChanceTest, FailedOrSkippedOffersGrantNothing) {
             EXPECT_FALSE(Offered());
             EXPECT_TRUE(RestartOffered());
         } else if (c.skip) {
-            runner.Tap("Shell/GameOver/LastChanceGroup/SkipButton");
+            Tap("SkipButton");
             EXPECT_TRUE(RestartOffered());
             EXPECT_FALSE(Offered());
         } else {
@@ -151,7 +149,7 @@ TEST_F(LastChanceTest, FailedOrSkippedOffersGrantNothing) {
         runner.Advance(6);
         EXPECT_TRUE(RestartOffered());
         EXPECT_FALSE(Offered());
-        EXPECT_TRUE(Shown("Shell/GameOver"));
+        EXPECT_TRUE(Shown("GameOver"));
         EXPECT_EQ(store.GetInt(StoreKeys::LastChanceActive, -1), 0);
         EXPECT_TRUE(Selector().CurrentGame()->State()->IsGameOver());
         EXPECT_EQ(Bricks(), 25);
@@ -164,7 +162,7 @@ TEST_F(LastChanceTest, NoVideoAtTheTapShowsTheWarningAndEndsTheOffer) {
     ASSERT_TRUE(Offered());
     ads.SetMode(AdMode::None);
     TapWatch();
-    EXPECT_TRUE(Shown("Shell/AdsWarning"));
+    EXPECT_TRUE(Shown("AdsWarning"));
     EXPECT_TRUE(RestartOffered());
     EXPECT_FALSE(Offered());
 }
@@ -173,14 +171,14 @@ TEST_F(LastChanceTest, RestartMarksTheGameOverAndStartsANewOne) {
     StoreGame("Classic", {5, 5}, {{0, 0, 3}, {2, 2, 5}}, {1});
     LoadShipped();
     // The restart control of the game-over screen, used while a game runs.
-    runner.Find("Shell/GameOver")->SetActive(true);
-    runner.Find("Shell/GameOver/RestartGroup")->SetActive(true);
-    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    Named("GameOver")->SetActive(true);
+    Named("RestartGroup")->SetActive(true);
+    Tap("GameOverRestart");
     EXPECT_NE(store.GetString("Classic").find("\"isGameOver\":true"), std::string::npos);
     runner.Frame();
     EXPECT_EQ(Bricks(), 0);
     EXPECT_FALSE(Selector().CurrentGame()->State()->IsGameOver());
-    EXPECT_FALSE(Shown("Shell/GameOver"));
+    EXPECT_FALSE(Shown("GameOver"));
 }
 
 TEST_F(LastChanceTest, ARestartAfterGameOverAsksForAnInterstitial) {
@@ -190,7 +188,7 @@ TEST_F(LastChanceTest, ARestartAfterGameOverAsksForAnInterstitial) {
     EndTheGame();
     ads.SetMode(AdMode::Ready);
     runner.Advance(2.1f);
-    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    Tap("GameOverRestart");
     runner.Frame();
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
     EXPECT_EQ(Bricks(), 0);
@@ -202,9 +200,9 @@ TEST_F(LastChanceTest, ARestartAfterGameOverAsksForAnInterstitial) {
 
     // A restart of a running game is no moment for an advertisement.
     runner.Advance(10);
-    runner.Find("Shell/GameOver")->SetActive(true);
-    runner.Find("Shell/GameOver/RestartGroup")->SetActive(true);
-    runner.Tap("Shell/GameOver/RestartGroup/GameOverRestart");
+    Named("GameOver")->SetActive(true);
+    Named("RestartGroup")->SetActive(true);
+    Tap("GameOverRestart");
     runner.Frame();
     EXPECT_EQ(ads.InterstitialsShown(), 1);
 }

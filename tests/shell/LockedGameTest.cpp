@@ -25,7 +25,7 @@ protected:
         LoadShipped();
     }
 
-    std::string PriceText() const { return runner.Find<Text>("Shell/GamePrice/Text")->Value(); }
+    std::string PriceText() const { return Named<Text>("GamePrice")->Value(); }
 
     // Plays a rewarded video to its end (5 s of real time) and the 0.15 s reward delay after it.
     void WatchToTheEnd() { runner.Advance(LocalAdProvider::kRewardedSeconds + 0.3f); }
@@ -38,18 +38,18 @@ TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
     EXPECT_FALSE(Playable());
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_EQ(PriceText(), "150");
-    EXPECT_TRUE(Shown("Shell/GamePrice/CoinIcon"));
-    EXPECT_FALSE(Shown("Shell/GamePrice/AdsIcon"));
-    EXPECT_TRUE(Shown("Shell/GameMonetize/GameBuy"));
-    EXPECT_FALSE(Shown("Shell/GameMonetize/GameGetCoins"));
+    EXPECT_TRUE(Shown("GameOffer/CoinIcon"));
+    EXPECT_FALSE(Shown("GameOffer/AdsIcon"));
+    EXPECT_TRUE(Shown("GameBuy"));
+    EXPECT_FALSE(Shown("GameGetCoins"));
     EXPECT_EQ(Selector().CurrentGame()->fieldAnimator->CurrentClip(), "Middle");
 
-    runner.Tap("Shell/GameMonetize/GameBuy");
+    Tap("GameBuy");
     EXPECT_EQ(UserProgress::Current().Coins(), 50);
     EXPECT_TRUE(UserProgress::Current().IsItemPurchased("Tall"));
     EXPECT_TRUE(Playable());
-    EXPECT_FALSE(Shown("Shell/GameMonetize"));
-    EXPECT_FALSE(Shown("Shell/GamePrice"));
+    EXPECT_FALSE(Shown("GameOffer"));
+    EXPECT_FALSE(Shown("GameOffer"));
     runner.Frame();
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Drop({0, 0}), std::nullopt);
@@ -60,8 +60,8 @@ TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
 TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsStopped) {
     LaunchOn("Tall", R"(,"coins":135)");
     ThemePanel::watchAds = false;
-    ASSERT_TRUE(Shown("Shell/GameMonetize/GameGetCoins"));
-    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    ASSERT_TRUE(Shown("GameGetCoins"));
+    Tap("GameGetCoins");
     ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
     EXPECT_FALSE(ads.IsBannerShown());
 
@@ -75,15 +75,15 @@ TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsSto
     EXPECT_TRUE(ads.IsBannerShown());
     // Every reward lets the theme panel use the theme it shows, also one for coins.
     EXPECT_TRUE(ThemePanel::watchAds);
-    EXPECT_TRUE(Shown("Shell/GameMonetize/GameGetCoins")) << "145 does not cover 150";
+    EXPECT_TRUE(Shown("GameGetCoins")) << "145 does not cover 150";
     // No purchase ran time on: the reward routine sets it to 1, the locked game keeps its cover.
     EXPECT_FALSE(Playable());
 
-    runner.Tap("Shell/GameMonetize/GameGetCoins");
+    Tap("GameGetCoins");
     WatchToTheEnd();
     EXPECT_EQ(UserProgress::Current().Coins(), 155);
-    EXPECT_TRUE(Shown("Shell/GameMonetize/GameBuy"));
-    runner.Tap("Shell/GameMonetize/GameBuy");
+    EXPECT_TRUE(Shown("GameBuy"));
+    Tap("GameBuy");
     EXPECT_EQ(UserProgress::Current().Coins(), 5);
     EXPECT_TRUE(Playable());
 }
@@ -103,17 +103,17 @@ TEST_F(LockedGameTest, OnlyVideosThatSucceedEarnAndNoneReadyShowsTheWarning) {
         SCOPED_TRACE(c.name);
         ads.SetMode(c.mode);
         LaunchOn("Tall");
-        runner.Tap("Shell/GameMonetize/GameGetCoins");
+        Tap("GameGetCoins");
         if (c.closeEarly) {
             runner.Advance(1);
             EXPECT_TRUE(ads.Close());
         }
         WatchToTheEnd();
         EXPECT_EQ(UserProgress::Current().Coins(), c.coins);
-        EXPECT_EQ(Shown("Shell/AdsWarning"), c.warning);
+        EXPECT_EQ(Shown("AdsWarning"), c.warning);
         if (c.warning) {
-            runner.Tap("Shell/AdsWarning/AdsWarningClose");
-            EXPECT_FALSE(Shown("Shell/AdsWarning"));
+            Tap("AdsWarningClose");
+            EXPECT_FALSE(Shown("AdsWarning"));
         }
     }
 }
@@ -121,31 +121,32 @@ TEST_F(LockedGameTest, OnlyVideosThatSucceedEarnAndNoneReadyShowsTheWarning) {
 TEST_F(LockedGameTest, AdvertisementsBuyTheGameOverTwoLoadsCountingOnlySuccessfulVideos) {
     LaunchOn("Grand");
     EXPECT_EQ(PriceText(), "3");
-    EXPECT_TRUE(Shown("Shell/GamePrice/AdsIcon"));
-    EXPECT_FALSE(Shown("Shell/GamePrice/CoinIcon"));
-    ASSERT_TRUE(Shown("Shell/GameMonetize/GameWatchAds"));
+    EXPECT_TRUE(Shown("GameOffer/AdsIcon"));
+    EXPECT_FALSE(Shown("GameOffer/CoinIcon"));
+    ASSERT_TRUE(Shown("GameWatchAds"));
 
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     // The tap alone counts nothing.
     EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 0);
     // Taps while the video plays do not start another one.
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds", true);
     EXPECT_EQ(ads.RewardedShown(), 1);
     WatchToTheEnd();
     EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 1);
     EXPECT_EQ(PriceText(), "2");
 
     // A closed video and a failed one count nothing.
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     runner.Advance(3);
     ads.Close();
+    runner.Frame();
     ads.SetMode(AdMode::Fail);
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     WatchToTheEnd();
     EXPECT_EQ(UserProgress::Current().GetItemPurchaseProgress("Grand"), 1);
     ads.SetMode(AdMode::Ready);
 
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     WatchToTheEnd();
     EXPECT_EQ(PriceText(), "1");
 
@@ -154,7 +155,7 @@ TEST_F(LockedGameTest, AdvertisementsBuyTheGameOverTwoLoadsCountingOnlySuccessfu
     runner.Frame();
     EXPECT_FALSE(Playable());
     EXPECT_EQ(PriceText(), "1");
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     WatchToTheEnd();
     EXPECT_TRUE(Playable());
     EXPECT_EQ(UserProgress::Current().GetItemsPurchasedCount("Grand"), 1);
@@ -165,14 +166,14 @@ TEST_F(LockedGameTest, StoredProgressThatCoversThePriceBuysTheGameAtLoad) {
     LaunchOn("Grand", R"(,"purchaseInProgress":[{"item":"Grand","value":3}])");
     EXPECT_TRUE(Playable());
     EXPECT_EQ(UserProgress::Current().GetItemsPurchasedCount("Grand"), 1);
-    EXPECT_FALSE(Shown("Shell/GameMonetize"));
+    EXPECT_FALSE(Shown("GameOffer"));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Drop({0, 0}), std::nullopt);
 }
 
 TEST_F(LockedGameTest, AVideoThatEndsAfterItsControlIsGoneStillPays) {
     LaunchOn("Grand");
-    runner.Tap("Shell/GameMonetize/GameWatchAds");
+    Tap("GameWatchAds");
     runner.Advance(1);
     runner.GetEngine().ReloadScreen();
     WatchToTheEnd();
@@ -183,52 +184,53 @@ TEST_F(LockedGameTest, AVideoThatEndsAfterItsControlIsGoneStillPays) {
 TEST_F(LockedGameTest, TheConfirmationStartsTheVideoForCoins) {
     withConfirmDialogue = true;
     LaunchOn("Tall");
-    runner.Tap("Shell/GameMonetize/GameGetCoins");
-    EXPECT_TRUE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    Tap("GameGetCoins");
+    EXPECT_TRUE(Shown("WatchConfirm"));
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Nothing);
-    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmCancel");
-    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    Tap("WatchConfirmCancel");
+    EXPECT_FALSE(Shown("WatchConfirm"));
 
-    runner.Tap("Shell/GameMonetize/GameGetCoins");
-    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmOk");
+    Tap("GameGetCoins");
+    Tap("WatchConfirmOk");
     EXPECT_EQ(log.Count(LogLevel::Info, {"OnClickConfirmWatch"}), 1);
-    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    EXPECT_FALSE(Shown("WatchConfirm"));
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Rewarded);
     WatchToTheEnd();
     EXPECT_EQ(UserProgress::Current().Coins(), 10);
 
     ads.SetMode(AdMode::None);
-    runner.Tap("Shell/GameMonetize/GameGetCoins");
-    runner.Tap("Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmOk");
-    EXPECT_TRUE(Shown("Shell/AdsWarning"));
-    EXPECT_FALSE(Shown("Shell/WatchConfirmHolder/WatchConfirm"));
+    Tap("GameGetCoins");
+    Tap("WatchConfirmOk");
+    EXPECT_TRUE(Shown("AdsWarning"));
+    EXPECT_FALSE(Shown("WatchConfirm"));
     EXPECT_EQ(log.Count(LogLevel::Info, {"OnClickConfirmWatch"}), 1);
 }
 
 TEST_F(LockedGameTest, TheNavigationWrapsRoundTheGamesAndAsksForAnInterstitial) {
     firstAdDuration = 0;
     LaunchOn("Classic");
-    const auto name = [this] { return runner.Find<Text>("Shell/Navigation/GameName")->Value(); };
+    const auto name = [this] { return Named<Text>("GameName")->Value(); };
     EXPECT_EQ(name(), "Classic  5 × 5");
-    runner.Tap("Shell/Navigation/PrevGame");
+    Tap("PrevGame");
     EXPECT_EQ(name(), "Grand  7 × 7");
     EXPECT_EQ(UserProgress::Current().CurrentGameId(), "Grand");
     EXPECT_FALSE(Playable());
-    EXPECT_TRUE(Shown("Shell/GameMonetize/GameWatchAds"));
-    EXPECT_EQ(runner.Find("Shell/BoostersRow")->ChildCount(), 2u);
+    EXPECT_TRUE(Shown("GameWatchAds"));
+    EXPECT_EQ(Named("BoostersRow")->ChildCount(), 2u);
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
     EXPECT_EQ(Time::TimeScale(), 0.0f);
 
     runner.Advance(LocalAdProvider::kInterstitialCloseSeconds);
     ASSERT_TRUE(ads.Close());
-    runner.Tap("Shell/Navigation/NextGame");
+    runner.Frame();
+    Tap("NextGame");
     EXPECT_EQ(name(), "Classic  5 × 5");
     EXPECT_TRUE(Playable());
     runner.Frame();
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     // The next interstitial waits for its gap of 5 to 9 counted seconds.
     EXPECT_EQ(ads.InterstitialsShown(), 1);
-    runner.Tap("Shell/Navigation/NextGame");
+    Tap("NextGame");
     EXPECT_EQ(name(), "Tall  5 × 7");
     EXPECT_EQ(ads.InterstitialsShown(), 1);
 }

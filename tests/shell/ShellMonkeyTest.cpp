@@ -31,23 +31,30 @@ constexpr auto kBudget = std::chrono::seconds(10);
 #endif
 
 const char* const kControls[] = {
-    "Shell/GameMonetize/GameBuy",
-    "Shell/GameMonetize/GameWatchAds",
-    "Shell/GameMonetize/GameGetCoins",
-    "Shell/AdsWarning/AdsWarningClose",
-    "Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmOk",
-    "Shell/WatchConfirmHolder/WatchConfirm/WatchConfirmCancel",
-    "Shell/BoostersRow/Booster_ClearBrick",
-    "Shell/BoostersRow/Booster_ClearBrickForAd",
-    "Shell/BoostersPanel/Content/Monetize/Buy",
-    "Shell/BoostersPanel/Content/Monetize/WatchAds",
-    "Shell/BoostersPanel/Content/Monetize/GetCoins",
-    "Shell/BoostersPanel/Content/Close",
-    "Shell/GameOver/LastChanceGroup/LastChanceButton",
-    "Shell/GameOver/LastChanceGroup/SkipButton",
-    "Shell/GameOver/RestartGroup/GameOverRestart",
-    "Shell/Navigation/PrevGame",
-    "Shell/Navigation/NextGame",
+    "GameBuy",
+    "GameWatchAds",
+    "GameGetCoins",
+    "AdsWarningClose",
+    "WatchConfirmOk",
+    "WatchConfirmCancel",
+    "Booster_ClearBrick",
+    "Booster_ClearBrickForAd",
+    "BoostersPanel/Buy",
+    "BoostersPanel/WatchAds",
+    "BoostersPanel/GetCoins",
+    "BoostersPanel/Close",
+    "LastChanceButton",
+    "SkipButton",
+    "GameOverRestart",
+    "PrevGame",
+    "NextGame",
+    "PauseButton",
+    "Resume",
+    "Restart",
+    "MuteToggle",
+    "Link",
+    "AdInterstitialClose",
+    "AdRewardedClose",
 };
 
 class ShellMonkeyTest : public ShellScreenFixture {
@@ -58,9 +65,9 @@ protected:
         const int roll = Below(100);
         if (roll < 45) {
             const char* control = kControls[Below(std::size(kControls))];
-            if (runner.Find(control) != nullptr) {
+            if (Shown(control)) {
                 trail << "tap " << control << "\n";
-                runner.Tap(control);
+                Tap(control, true);
             }
         } else if (roll < 60) {
             GameController_Merged* game = Selector().CurrentGame();
@@ -103,8 +110,8 @@ protected:
             return "the stored record differs from the one in memory";
         }
         if (Time::TimeScale() == 0.0f) {
-            const bool why = !Selector().IsCurrentGameBought() ||
-                             Shown("Shell/BoostersPanel/Content") || Shown("Shell/BoostersBlocker");
+            const bool why = !Selector().IsCurrentGameBought() || Shown("BoostersPanel") ||
+                             Shown("BoostersBlocker") || Shown("PausePanel");
             if (!why) {
                 return "game time stopped with nothing showing why";
             }
