@@ -1,7 +1,8 @@
 #include "server/HttpServer.hpp"
 
+#include <sys/socket.h>
+
 #include <httplib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,20 +18,27 @@ thread_local Clock::time_point requestStart;
 
 constexpr const char* kJson = "application/json";
 
-void LogLine(const httplib::Request& request, const httplib::Response& response) {
+// Appends `text`'s first `limit` bytes, a control character (a decoded %0A) shown as '?' so
+// that a path can never forge a line of its own.
+void AppendPrintable(std::string& out, std::string_view text, std::size_t limit) {
+    for (const char c : text.substr(0, limit)) {
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+}
+
+void LogLine(RequestLog& log, const httplib::Request& request, const httplib::Response& response) {
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - requestStart).count();
-    char line[512];
-    const std::string path = request.path.substr(0, 300);
-    const int length =
-        std::snprintf(line, sizeof line, "%s %s %d %lldus\n",
-                      request.method.empty() ? "-" : request.method.substr(0, 16).c_str(),
-                      path.c_str(), response.status, static_cast<long long>(micros));
-    // One write per line, so that lines of concurrent requests never interleave.
-    if (length > 0) {
-        [[maybe_unused]] const ssize_t written =
-            ::write(2, line, std::min<std::size_t>(length, sizeof line - 1));
-    }
+    thread_local std::string line;
+    line.clear();
+    AppendPrintable(line, request.method.empty() ? "-" : request.method, 16);
+    line += ' ';
+    AppendPrintable(line, request.path, 300);
+    char tail[48];
+    const int length = std::snprintf(tail, sizeof tail, " %d %lldus\n", response.status,
+                                     static_cast<long long>(micros));
+    line.append(tail, static_cast<std::size_t>(std::max(length, 0)));
+    log.Add(line);
 }
 
 void Send(httplib::Response& response, const Reply& reply) {
@@ -96,7 +104,9 @@ void HttpServer::Route() {
     http.set_payload_max_length(kMaxBodyBytes);
     const int threads = settings_.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http.set_logger(LogLine);
+    http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        LogLine(log_, request, response);
+    });
 
     const std::string base = settings_.basePath;
     const std::string listPrefix = base + "/scorelist/";
@@ -163,6 +173,14 @@ void HttpServer::Route() {
 }
 
 bool HttpServer::Bind(std::string& error) {
+    // The library listens with a backlog of 5, so a burst of clients connecting at once (a
+    // load balancer's pool, many players after a match) overflows it and connections are lost.
+    // The socket is noted while it is made and listened on again with the system's backlog.
+    int socket = -1;
+    http_->set_socket_options([&socket](int fd) {
+        httplib::default_socket_options(fd);
+        socket = fd;
+    });
     if (settings_.listenPort == 0) {
         port_ = http_->bind_to_any_port(settings_.listenHost);
     } else {
@@ -175,11 +193,15 @@ bool HttpServer::Bind(std::string& error) {
             "cannot listen on " + settings_.listenHost + ":" + std::to_string(settings_.listenPort);
         return false;
     }
+    if (socket >= 0) {
+        ::listen(socket, SOMAXCONN);
+    }
     return true;
 }
 
 void HttpServer::Run() {
     http_->listen_after_bind();
+    log_.Flush();
 }
 
 bool HttpServer::Running() const {

@@ -5,6 +5,7 @@
 
 #include "server/LeaderboardService.hpp"
 #include "server/RateLimiter.hpp"
+#include "server/RequestLog.hpp"
 #include "server/ServerSettings.hpp"
 
 namespace httplib {
@@ -18,7 +19,8 @@ namespace sevenfold::server {
 // before the body is read), the per-address rate limit (429) and the key check (401, the key
 // compared in constant time); only then does the service see it. GET /healthz answers without
 // key or limit. One log line per request goes to standard error: method, path, status and
-// microseconds, never a header or a body.
+// microseconds, never a header or a body; the lines are written within a tenth of a second,
+// and all of them before Run returns.
 class HttpServer {
 public:
     static constexpr std::size_t kMaxBodyBytes = 4096;
@@ -33,7 +35,8 @@ public:
     bool Bind(std::string& error);
     // The bound port (the one picked when the setting was 0).
     int Port() const { return port_; }
-    // Serves until Stop; the requests in flight are finished before it returns.
+    // Serves until Stop; the requests in flight are finished, and their log lines written,
+    // before it returns.
     void Run();
     // Whether Run is serving.
     bool Running() const;
@@ -47,6 +50,7 @@ private:
     LeaderboardService& service_;
     const ServerSettings settings_;
     RateLimiter limiter_;
+    RequestLog log_{2};
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
 };

@@ -30,8 +30,10 @@ struct ScorePage {
     bool unchanged = false;  // the rows are those of `knownStamp`, left out (`rows` empty)
 };
 
-// The leaderboard table behind one small interface. Every call is one transaction, safe to call
-// from many threads at once; a call that fails changes nothing. Names arrive validated, with
+// The leaderboard table behind one small interface. Every call is atomic (a transaction of its
+// own, or a savepoint of one shared with other calls) and safe to call from many threads at
+// once; a call that fails or is refused changes nothing, and a change is durable before it is
+// answered. Names arrive validated, with
 // `nameKey` the folded form that decides whether two names clash. Ties in `total` share an
 // `order` ("1, 2, 2, 4") and are listed by who reached the total first.
 class ScoreStore {

@@ -36,6 +36,18 @@ constexpr const char* kStatements[] = {
     "ORDER BY game_type, total DESC, reached, id",
     // kDataVersion
     "PRAGMA data_version",
+    // kBegin: the write lock at once, so that no write of a group meets a busy file halfway
+    "BEGIN IMMEDIATE",
+    // kCommit
+    "COMMIT",
+    // kRollback
+    "ROLLBACK",
+    // kSavepoint
+    "SAVEPOINT request",
+    // kRelease
+    "RELEASE request",
+    // kRollbackToSavepoint
+    "ROLLBACK TO request",
 };
 
 // Resets a statement and its bindings when the scope ends.
@@ -90,10 +102,10 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
-    // WAL with synchronous=NORMAL: a killed process never loses an acknowledged write. Fewer,
-    // larger checkpoints (40 MB of log) cost fewer syncs under a stream of uploads.
+    // WAL with synchronous=NORMAL: a killed process never loses an acknowledged write. The
+    // checkpoints are this store's own (LogGrew).
     const std::string pragmas =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000; "
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
         "PRAGMA journal_size_limit=67108864; PRAGMA cache_size=-65536;";
     char* message = nullptr;
     if (sqlite3_exec(db, (pragmas + kSchema).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -105,17 +117,40 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path
     if (!store->Prepare(error)) {
         return nullptr;
     }
-    std::unique_lock lock(store->mutex_);
-    if (!store->RefreshIfChangedElsewhere()) {
-        error = path + ": cannot read the players: " + sqlite3_errmsg(db);
+    {
+        std::unique_lock lock(store->mutex_);
+        if (!store->RefreshIfChangedElsewhere()) {
+            error = path + ": cannot read the players: " + sqlite3_errmsg(db);
+            return nullptr;
+        }
+    }
+    if (sqlite3_open_v2(path.c_str(), &store->checkpointDb_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        error = "cannot open " + path + " a second time: " + sqlite3_errmsg(store->checkpointDb_);
         return nullptr;
     }
+    sqlite3_wal_hook(db, &SqliteScoreStore::LogGrew, store.get());
+    store->writer_ = std::thread([raw = store.get()] { raw->WriteGroups(); });
+    store->checkpointer_ = std::thread([raw = store.get()] { raw->Checkpoints(); });
     return store;
 }
 
 SqliteScoreStore::SqliteScoreStore(sqlite3* db) : db_(db) {}
 
 SqliteScoreStore::~SqliteScoreStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    logGrew_.notify_one();
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+    if (checkpointer_.joinable()) {
+        checkpointer_.join();
+    }
+    sqlite3_close(checkpointDb_);
     for (sqlite3_stmt* statement : statements_) {
         sqlite3_finalize(statement);
     }
@@ -187,18 +222,124 @@ GameData SqliteScoreStore::ToGameData(int id, const Row& row) const {
                     row.total, false,        ranks_.CountAbove(row.gameType, row.total) + 1};
 }
 
+bool SqliteScoreStore::Run(Statement statement) {
+    Use use(statements_[statement]);
+    return sqlite3_step(*use) == SQLITE_DONE;
+}
+
 StoreOutcome SqliteScoreStore::Submit(const std::function<StoreOutcome()>& change) {
-    std::unique_lock lock(mutex_);
-    if (!RefreshIfChangedElsewhere()) {
+    PendingWrite write{change, {}};
+    std::unique_lock lock(queueMutex_);
+    if (stopping_) {
         return {};
     }
-    // Each change is one statement, and so one transaction of its own: committed, and only
-    // then reflected in memory, before it is answered.
-    const StoreOutcome outcome = change();
-    if (outcome.status == StoreOutcome::Status::Done) {
-        ++stamp_;
+    queue_.push_back(&write);
+    queued_.notify_one();
+    groupEnded_.wait(lock, [&write] { return write.finished; });
+    return write.outcome;
+}
+
+void SqliteScoreStore::WriteGroups() {
+    std::vector<PendingWrite*> group;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;  // stopping, and every write answered
+            }
+            group.swap(queue_);
+        }
+        CommitGroup(group);
+        {
+            std::lock_guard lock(queueMutex_);
+            for (PendingWrite* write : group) {
+                write->finished = true;
+            }
+        }
+        groupEnded_.notify_all();
+        group.clear();
     }
-    return outcome;
+}
+
+int SqliteScoreStore::LogGrew(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<SqliteScoreStore*>(self);
+    if (pages >= kMaxLogPages) {
+        // The checkpoint thread falls behind: copy the log here, holding writes up meanwhile.
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    {
+        std::lock_guard lock(store->queueMutex_);
+        store->logPages_ = pages;
+        ++store->commits_;
+    }
+    if (pages >= kCheckpointPages) {
+        store->logGrew_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteScoreStore::Checkpoints() {
+    std::uint64_t checkpointed = 0;  // commits_ when the last checkpoint began
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        logGrew_.wait(lock, [&] {
+            return stopping_ || (logPages_ >= kCheckpointPages && commits_ != checkpointed);
+        });
+        if (stopping_) {
+            return;
+        }
+        checkpointed = commits_;
+        lock.unlock();
+        // Passive: copies what it can while writes go on; the log starts over once it is all
+        // in the file.
+        sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        lock.lock();
+    }
+}
+
+void SqliteScoreStore::CommitGroup(const std::vector<PendingWrite*>& group) {
+    // The write lock is held until the commit, so that no read sees a change before it is
+    // durable.
+    std::unique_lock lock(mutex_);
+    if (!RefreshIfChangedElsewhere() || !Run(kBegin)) {
+        return;  // every outcome stays Failed
+    }
+    bool ok = true;
+    bool changed = false;
+    for (PendingWrite* write : group) {
+        if (!Run(kSavepoint)) {
+            ok = false;
+            break;
+        }
+        write->outcome = write->change();
+        const bool done = write->outcome.status == StoreOutcome::Status::Done;
+        // A refused write changed nothing in memory, and its savepoint undoes whatever it did
+        // to the file. A fault that ended the whole transaction fails the group.
+        if ((!done && !Run(kRollbackToSavepoint)) || !Run(kRelease) ||
+            sqlite3_get_autocommit(db_) != 0) {
+            ok = false;
+            break;
+        }
+        changed = changed || done;
+    }
+    if (ok && Run(kCommit)) {
+        if (changed) {
+            ++stamp_;
+        }
+        return;
+    }
+    if (sqlite3_get_autocommit(db_) == 0) {
+        Run(kRollback);
+    }
+    for (PendingWrite* write : group) {
+        write->outcome = {};
+    }
+    // The memory took changes that the file did not keep.
+    dataVersion_ = -1;
+    RefreshIfChangedElsewhere();
 }
 
 StoreOutcome SqliteScoreStore::Register(int gameType, const std::string& userName,

@@ -189,6 +189,55 @@ TYPED_TEST(ServerRestartTest, AKillNineLosesNoAcknowledgedWrite) {
     }
 }
 
+// Several clients at once, so that writes are committed in groups: every acknowledged one of
+// every group survives the kill.
+TYPED_TEST(ServerRestartTest, AKillNineLosesNoAcknowledgedWriteOfConcurrentClients) {
+    TempDir home;
+    const std::vector<std::string> args{"--database", this->backend_.Database()};
+    const std::vector<std::string> env;
+    constexpr int kClients = 8;
+    std::vector<std::vector<std::string>> registered(kClients);
+    {
+        ServerProgram server(home, args, env);
+        ASSERT_GT(server.Port(), 0);
+        std::atomic<bool> stop = false;
+        std::atomic<int> acknowledged = 0;
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                LeaderboardClient client(server.Port());
+                for (int i = 1; !stop; ++i) {
+                    const std::string name = "c" + std::to_string(c) + "_" + std::to_string(i);
+                    if (client.Register(name, i).body.rfind(R"({"state":true)", 0) == 0) {
+                        registered[c].push_back(name);
+                        ++acknowledged;
+                    }
+                }
+            });
+        }
+        for (int i = 0; i < 1000 && acknowledged < 400; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        server.Process().Signal(SIGKILL);
+        EXPECT_TRUE(server.Process().Wait(std::chrono::seconds(5)).has_value());
+        stop = true;
+        for (std::thread& client : clients) {
+            client.join();
+        }
+        ASSERT_GT(acknowledged, 0);
+    }
+    ServerProgram restarted(home, args, env);
+    ASSERT_GT(restarted.Port(), 0);
+    // A name that is kept cannot be registered again.
+    LeaderboardClient client(restarted.Port());
+    for (const std::vector<std::string>& names : registered) {
+        for (const std::string& name : names) {
+            EXPECT_NE(client.Register(name, 0).body.find(R"("code":104)"), std::string::npos)
+                << name;
+        }
+    }
+}
+
 TEST(ServerProcessTest, ExportWritesEveryRowAsCsv) {
     TempDir home;
     SqliteBackend backend;
