@@ -15,7 +15,9 @@ class ComponentRegistry;
 //            "InputField": text, characterLimit (characters), interactable, textLabel (an
 //                     element with a Text), placeholder (element)
 //   behaviour "Camera": clearColor; "AlphaGroup": alpha; "ModalPanel": closable (Escape
-//            closes it; true)
+//            closes it; true); "RectMask" (clips what lies
+//            below); "ScrollView": content (element, required), wheelStep, inertia,
+//            decelerationRate; "VerticalLayoutGroup": spacing, stretchChildren, fitContent
 // A new widget of the engine is added here with one Register call.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 

@@ -10,6 +10,8 @@
 #include "economy/RewardedUIDialogue.hpp"
 #include "economy/ScoreCounter.hpp"
 #include "economy/TopScoreCounter.hpp"
+#include "online/LeaderboardComponents.hpp"
+#include "online/LevelCompleted.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Log.hpp"
@@ -161,6 +163,7 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
             follower.setAlpha = role.setAlpha;
         });
 
+    LeaderboardComponents::Register(registry);
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
     registry.Register<CoinsCounter>("CoinsCounter");
@@ -197,6 +200,19 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         .Field("priceLabel", &GameSelector::priceLabel, kOptional)
         .Field("monetizeButton", &GameSelector::monetizeButton, kOptional)
         .Field("gameOver", &GameSelector::gameOver, kOptional)
+        .Field("bestNickScore", &GameSelector::bestNickScore, kOptional)
+        .Field("loginPanel", &GameSelector::loginPanel, kOptional)
+        .Field("leaderboardPanel", &GameSelector::leaderboardPanel, kOptional)
+        .Field("loadingServerPanel", &GameSelector::loadingServerPanel, kOptional)
+        .Field("clickButton", &GameSelector::clickButton, kOptional)
+        .Field("errorText", &GameSelector::errorText, kOptional)
+        .Field("inputButton", &GameSelector::inputButton, kOptional)
+        .Field("nickNameInput", &GameSelector::nickNameInput, kOptional)
+        .Field("guestButton", &GameSelector::guestButton, kOptional)
+        .Field("loginBackButton", &GameSelector::loginBackButton, kOptional)
+        .Field("leaderboardButton", &GameSelector::leaderboardButton, kOptional)
+        .Field("leaderboardCloseButton", &GameSelector::leaderboardCloseButton, kOptional)
+        .Field("levelCompleted", &GameSelector::levelCompleted, kOptional)
         .OnBuild([&presets](GameSelector& selector) { selector.gamePresets = presets; });
 }
 
