@@ -8,8 +8,11 @@
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
 #include "platform/ModalPanel.hpp"
+#include "platform/RectMask.hpp"
+#include "platform/ScrollView.hpp"
 #include "platform/Text.hpp"
 #include "platform/Toggle.hpp"
+#include "platform/VerticalLayoutGroup.hpp"
 
 namespace sevenfold {
 
@@ -60,6 +63,16 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
     registry.Register<ModalPanel>("ModalPanel").Field("closable", &ModalPanel::closable, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
+    registry.Register<RectMask>("RectMask");
+    registry.Register<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("wheelStep", &ScrollView::wheelStep, kOptional)
+        .Field("inertia", &ScrollView::inertia, kOptional)
+        .Field("decelerationRate", &ScrollView::decelerationRate, kOptional);
+    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroup::spacing, kOptional)
+        .Field("stretchChildren", &VerticalLayoutGroup::stretchChildren, kOptional)
+        .Field("fitContent", &VerticalLayoutGroup::fitContent, kOptional);
     registry.Register<GridLayoutGroup>("GridLayoutGroup")
         .Field("cellSize", &GridLayoutGroup::cellSize, kOptional)
         .Field("spacing", &GridLayoutGroup::spacing, kOptional)

@@ -20,8 +20,8 @@ namespace sevenfold {
 // Stand-ins when nothing is installed: an in-memory store; a silent recording audio device;
 // an advertising package with nothing ready; an HTTP client that fails every request as a
 // connection error; an unreachable network; application services that only record; the
-// system's local clock; leaderboard settings that are not set up; a screen keyboard that only records;
-// the headless text measurer.
+// system's local clock; leaderboard settings that are not set up; a screen keyboard that only
+// records; the headless text measurer.
 class Services {
 public:
     // The store installed last, or a process-wide in-memory store when none was installed.

@@ -10,6 +10,8 @@
 #include "economy/RewardedUIDialogue.hpp"
 #include "economy/ScoreCounter.hpp"
 #include "economy/TopScoreCounter.hpp"
+#include "online/LeaderboardComponents.hpp"
+#include "online/LevelCompleted.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
@@ -138,6 +140,7 @@ void RegisterWidgets(ComponentRegistry& registry) {
 }  // namespace
 
 void GameComponents::Register(ComponentRegistry& registry, const std::vector<GamePreset>& presets) {
+    LeaderboardComponents::Register(registry);
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
     registry.Register<CoinsCounter>("CoinsCounter");
@@ -174,6 +177,19 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         .Field("priceLabel", &GameSelector::priceLabel, kOptional)
         .Field("monetizeButton", &GameSelector::monetizeButton, kOptional)
         .Field("gameOver", &GameSelector::gameOver, kOptional)
+        .Field("bestNickScore", &GameSelector::bestNickScore, kOptional)
+        .Field("loginPanel", &GameSelector::loginPanel, kOptional)
+        .Field("leaderboardPanel", &GameSelector::leaderboardPanel, kOptional)
+        .Field("loadingServerPanel", &GameSelector::loadingServerPanel, kOptional)
+        .Field("clickButton", &GameSelector::clickButton, kOptional)
+        .Field("errorText", &GameSelector::errorText, kOptional)
+        .Field("inputButton", &GameSelector::inputButton, kOptional)
+        .Field("nickNameInput", &GameSelector::nickNameInput, kOptional)
+        .Field("guestButton", &GameSelector::guestButton, kOptional)
+        .Field("loginBackButton", &GameSelector::loginBackButton, kOptional)
+        .Field("leaderboardButton", &GameSelector::leaderboardButton, kOptional)
+        .Field("leaderboardCloseButton", &GameSelector::leaderboardCloseButton, kOptional)
+        .Field("levelCompleted", &GameSelector::levelCompleted, kOptional)
         .OnBuild([&presets](GameSelector& selector) { selector.gamePresets = presets; });
     ThemeComponents::Register(registry);
 }

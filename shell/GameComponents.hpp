@@ -23,8 +23,13 @@ class ComponentRegistry;
 //                      name of a described template whose root carries a BoosterButton),
 //                      boostersParent, boosterSpacing (canvas units between the buttons'
 //                      centres), boostersBlocker (a button), priceLabel, monetizeButton,
-//                      gameOver; its games are the given presets as they are when the screen
-//                      is built (the list must outlive the registry)
+//                      gameOver; the login prompt and the leaderboard screen, all optional:
+//                      bestNickScore, errorText (Texts), loginPanel, leaderboardPanel,
+//                      loadingServerPanel, clickButton (elements), inputButton, guestButton,
+//                      loginBackButton, leaderboardButton, leaderboardCloseButton (buttons),
+//                      nickNameInput (an InputField), levelCompleted (a LevelCompleted); its
+//                      games are the given presets as they are when the screen is built (the
+//                      list must outlive the registry)
 //   "PriceLabel"       priceText; coinIcon, adsIcon (optional)
 //   "MonetizeButton"   buy, watchAds, getCoins (buttons); loading, adsWarningPanel,
 //                      adsWarningClose, confirmWatchDialogue, boosterVariant (optional)
@@ -43,6 +48,7 @@ class ComponentRegistry;
 //   "Panel"            content; showToggle, hideButton, openOnPauseRequest (optional)
 //   "Pause", "QuitButton", "SetCameraToCanvas" no fields; "OpenUrlButton" url;
 //   "SfxButton"        icon (optional); its two states come from Sounds/Mixer
+//   "LevelCompleted"   the leaderboard screen (online/LeaderboardComponents.hpp)
 // A colour taken from a theme role on a drawing keeps following the theme (SetThemeColor).
 // A new component of the game is added here with one Register call.
 struct GameComponents {

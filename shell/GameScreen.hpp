@@ -14,6 +14,9 @@ namespace sevenfold {
 //   Cover        layer 3: "FieldBlocker" over the board and the piece, shown when play stops
 //   Sounds       the board's sound effects (content "Sounds/SoundCollection")
 //   GameSelector the component that picks and builds the current game
+//   Leaderboard  layer 20, hidden: the leaderboard screen (LevelCompleted), opened by
+//                "Background/LeaderboardButton"
+//   LoginPanel   layer 30, hidden: the nick-name prompt of the first launch
 //
 // The orders below are the ones the description uses; tests hold the two together.
 struct GameScreen {

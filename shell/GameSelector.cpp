@@ -5,6 +5,12 @@
 #include "board/BoardTemplate.hpp"
 #include "board/NextBrickTemplate.hpp"
 #include "economy/AdsManager.hpp"
+#include "online/GuestName.hpp"
+#include "online/JsonSerializationOption.hpp"
+#include "online/LevelCompleted.hpp"
+#include "online/NameRules.hpp"
+#include "online/OtherOptions.hpp"
+#include "online/WebHttpClient.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
@@ -32,6 +38,7 @@ bool GameSelector::IsCurrentGameBought() const {
 void GameSelector::Start() {
     assert(!gamePresets.empty() && pieceParent);
     Services::Store().SetInt(StoreKeys::LastChanceActive, 0);
+    StartLogin();
     // No mute toggle is on this screen, so the mixer is brought to the stored setting here.
     SfxMixer::Load().ApplyStoredState();
     const std::string& storedId = UserProgress::Current().CurrentGameId();
@@ -319,6 +326,97 @@ void GameSelector::OnBoosterPurchased(const PresetRef& preset) {
 void GameSelector::OnBoostersPanelClosed() {
     MaximizeCurrentGame();
     OnBoosterDeselected(BoostersController::Instance().CurrentBooster());
+}
+
+void GameSelector::StartLogin() {
+    KeyValueStore& store = Services::Store();
+    if (Text* caption = bestNickScore.Get()) {
+        caption->SetText("BEST PLAYER\n" + store.GetString(StoreKeys::DisplayName, ""));
+    }
+    if (Button* button = inputButton.Get()) {
+        Listen(button->OnClick(), [this] { LeaderboardLogin(nickNameInput.Get()); });
+    }
+    if (Button* button = guestButton.Get()) {
+        Listen(button->OnClick(), [this] { LeaderboardLogin(nullptr); });
+    }
+    if (Button* button = loginBackButton.Get()) {
+        Listen(button->OnClick(), [this] { ClickButtonOff(); });
+    }
+    if (InputField* input = nickNameInput.Get()) {
+        input->SetCharacterLimit(NameRules::kCharacterLimit);
+        Listen(input->OnValueChanged(),
+               [this](const std::string& text) { ChangeButtonActive(text); });
+        ChangeButtonActive(input->Value());
+    }
+    if (Button* button = leaderboardButton.Get()) {
+        Listen(button->OnClick(), [this] { LeaderboardOpen(); });
+    }
+    if (Button* button = leaderboardCloseButton.Get()) {
+        Listen(button->OnClick(), [this] { LeaderboardClose(); });
+    }
+    if (store.HasKey(StoreKeys::PlayerName)) {
+        if (store.GetInt(StoreKeys::RegistrationConfirmed, 0) == 0) {
+            Registration(store.GetString(StoreKeys::PlayerName, ""));
+        }
+        return;
+    }
+    // Without settings there is nothing to register with: the prompt would only be in the way.
+    if (!Services::Leaderboard().IsSetUp()) {
+        return;
+    }
+    if (Element* panel = loginPanel.Get()) {
+        panel->SetActive(true);
+    }
+}
+
+void GameSelector::LeaderboardLogin(const InputField* nickNameValue) {
+    const std::string typed = nickNameValue != nullptr ? nickNameValue->Value() : std::string();
+    Services::Store().SetString(StoreKeys::PlayerName, typed.empty() ? MakeGuestName() : typed);
+    Registration(Services::Store().GetString(StoreKeys::PlayerName, ""));
+}
+
+void GameSelector::Registration(const std::string& nickName) {
+    const WebHttpClient client(std::make_shared<JsonSerializationOption>(),
+                               std::make_shared<OtherOptions>());
+    StartRoutine(client.Registration(nickName, errorText, loginPanel, clickButton, nickName,
+                                     loadingServerPanel));
+}
+
+void GameSelector::ClickButtonOff() {
+    if (Element* element = clickButton.Get()) {
+        element->SetActive(false);
+    }
+    if (Text* label = errorText.Get()) {
+        label->SetText(" ");
+    }
+    if (Element* element = loadingServerPanel.Get()) {
+        element->SetActive(false);
+    }
+}
+
+void GameSelector::ChangeButtonActive(const std::string& text) {
+    if (Button* button = inputButton.Get()) {
+        button->SetInteractable(NameRules::CanConfirm(text));
+    }
+}
+
+void GameSelector::LeaderboardClose() {
+    if (Element* panel = leaderboardPanel.Get()) {
+        panel->SetActive(false);
+    }
+    // The list may have brought a new best player.
+    if (Text* caption = bestNickScore.Get()) {
+        caption->SetText("BEST PLAYER\n" + Services::Store().GetString(StoreKeys::DisplayName, ""));
+    }
+}
+
+void GameSelector::LeaderboardOpen() {
+    if (Element* panel = leaderboardPanel.Get()) {
+        panel->SetActive(true);
+    }
+    if (LevelCompleted* screen = levelCompleted.Get()) {
+        screen->LeaderboardClick();
+    }
 }
 
 }  // namespace sevenfold

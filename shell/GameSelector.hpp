@@ -13,6 +13,7 @@
 #include "platform/Button.hpp"
 #include "platform/Component.hpp"
 #include "platform/Float2.hpp"
+#include "platform/InputField.hpp"
 #include "platform/Template.hpp"
 #include "platform/Text.hpp"
 #include "platform/WeakRef.hpp"
@@ -21,6 +22,7 @@
 namespace sevenfold {
 
 class Animator;
+class LevelCompleted;
 class SoundCollection;
 
 // Runs the current game on the game screen. Before the first frame it writes 0 to
@@ -42,6 +44,14 @@ class SoundCollection;
 // at game over the last-chance offer (`gameOver`), whose success has the board perform the
 // preset's LastChance clearing. Booster buttons take no taps while the game is over or not
 // bought. Changing games (ChangeGame) asks AdsManager for an interstitial.
+//
+// The leaderboard's login prompt, with the optional elements below: at Start `bestNickScore`
+// reads "BEST PLAYER\n" + the stored "DisplayName"; a device that stored a nick name repeats
+// its registration until the service confirmed it ("KontrolEdildiMi"), one that never did is
+// shown `loginPanel` (only when the leaderboard is set up). The confirm button follows the
+// typed name (ChangeButtonActive) and registers it (LeaderboardLogin); `guestButton` registers
+// a guest name. `leaderboardButton` opens the leaderboard screen and starts its upload and
+// list; `leaderboardCloseButton` closes it; `loginBackButton` calls ClickButtonOff.
 class GameSelector : public Component {
 public:
     static const int BigField;
@@ -86,6 +96,32 @@ public:
     // The game-over screen with the last-chance offer.
     WeakRef<GameOverAds> gameOver;
 
+    // The login prompt and the leaderboard screen (all optional).
+    WeakRef<Text> bestNickScore;
+    WeakRef<Element> loginPanel;
+    WeakRef<Element> leaderboardPanel;
+    WeakRef<Element> loadingServerPanel;
+    WeakRef<Element> clickButton;
+    WeakRef<Text> errorText;
+    WeakRef<Button> inputButton;
+    WeakRef<InputField> nickNameInput;
+    WeakRef<Button> guestButton;
+    WeakRef<Button> loginBackButton;
+    WeakRef<Button> leaderboardButton;
+    WeakRef<Button> leaderboardCloseButton;
+    WeakRef<LevelCompleted> levelCompleted;
+
+    // Stores the typed name, or a guest name when it is empty (or no input is given), as
+    // "PlayerName" and registers it.
+    void LeaderboardLogin(const InputField* nickNameValue);
+    // Hides clickButton and loadingServerPanel; the error line becomes " ".
+    void ClickButtonOff();
+    // inputButton is interactable exactly for a name of at least 3 UTF-16 units.
+    void ChangeButtonActive(const std::string& text);
+    void LeaderboardClose();
+    // Shows the leaderboard screen and starts its upload and list.
+    void LeaderboardOpen();
+
     // The game on screen: its preset, index, board controller and piece.
     int CurrentGameIndex() const { return currentGameIndex; }
     const GamePreset& CurrentPreset() const;
@@ -127,6 +163,9 @@ private:
     // dropped and game time runs again.
     void OnBoostersPanelClosed();
     bool IsGameOverShown() const;
+    // Start steps of the login prompt and the wiring of its controls.
+    void StartLogin();
+    void Registration(const std::string& nickName);
 
     int currentGameIndex = 0;
     WeakRef<GameController_Merged> currentGame;

@@ -35,6 +35,13 @@ struct ScriptCommand {
         Ads,
         // Print every shown element as one line of JSON.
         Screen,
+        // Run frames, letting real time pass for network answers, until the element named
+        // `name` is shown (`shown`) or hidden, or with `idle` until no routine runs on it or
+        // below it (its requests answered, its waits over); at most ScriptPlayer::kUntilSeconds
+        // of real time.
+        Until,
+        // Print the element named `name` as one line of JSON: path, shown, text.
+        Print,
     };
 
     Kind kind = Kind::State;
@@ -48,6 +55,8 @@ struct ScriptCommand {
     std::string name = {};
     std::string text = {};
     AdMode adMode = AdMode::Ready;
+    bool shown = false;
+    bool idle = false;
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

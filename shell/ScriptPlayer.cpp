@@ -1,7 +1,9 @@
 #include "shell/ScriptPlayer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/Button.hpp"
 #include "platform/InputField.hpp"
@@ -152,8 +154,54 @@ std::optional<std::string> ScriptPlayer::Run(const ScriptCommand& command, std::
             output += ScreenJson();
             output += '\n';
             return std::nullopt;
+        case Kind::Until:
+            return Until(command);
+        case Kind::Print:
+            return PrintNamed(command.name, output);
     }
     return "unknown command";
+}
+
+std::optional<std::string> ScriptPlayer::Until(const ScriptCommand& command) {
+    const auto reached = [this, &command] {
+        const Element* found = NamedElements::Find(runner_.GetEngine(), command.name).element;
+        if (command.idle) {
+            return found == nullptr ||
+                   runner_.GetEngine().Routines().RunningCountUnder(*found) == 0;
+        }
+        return (found != nullptr && found->ActiveInHierarchy()) == command.shown;
+    };
+    // Answers from the network come in real time, whatever the frame time is.
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kUntilSeconds));
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return "\"" + command.name + "\" was not " +
+                   (command.idle    ? "idle"
+                    : command.shown ? "shown"
+                                    : "hidden") +
+                   " within " + std::to_string(static_cast<int>(kUntilSeconds)) + " s";
+        }
+        runner_.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::PrintNamed(const std::string& name,
+                                                    std::string& output) const {
+    const NamedElements::Found found = NamedElements::Find(runner_.GetEngine(), name);
+    if (found.element == nullptr) {
+        return found.problem;
+    }
+    json::Json line = json::Json::object();
+    line["path"] = NamedElements::PathOf(*found.element);
+    line["shown"] = found.element->ActiveInHierarchy();
+    const Text* text = found.element->GetComponent<Text>();
+    line["text"] = text != nullptr ? text->Value() : std::string();
+    output += json::Write(line);
+    output += '\n';
+    return std::nullopt;
 }
 
 std::optional<std::string> ScriptPlayer::Tappable(const std::string& name,

@@ -26,6 +26,9 @@ public:
     // Pointer moves of a drop's drag toward the board, one frame each, as a finger would.
     static constexpr int kDragFrames = 8;
 
+    // The most real time `until` waits for an element, in seconds.
+    static constexpr float kUntilSeconds = 30;
+
     // `network`, when given, is the network state that `net up|down` forces; `ads`, when
     // given, the advertising package that `ads MODE` sets. Both must outlive the player.
     explicit ScriptPlayer(HeadlessRunner& runner, ForcedReachability* network = nullptr,
@@ -71,6 +74,9 @@ private:
     std::optional<std::string> TapNamed(const std::string& name);
     std::optional<std::string> TapCell(Int2 cell);
     std::optional<std::string> Type(const std::string& name, const std::string& text);
+    // until and text: waiting for and reading a named element.
+    std::optional<std::string> Until(const ScriptCommand& command);
+    std::optional<std::string> PrintNamed(const std::string& name, std::string& output) const;
 
     HeadlessRunner& runner_;
     ForcedReachability* network_;

@@ -204,9 +204,27 @@ LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Screen}, {}};
     }
+    if (name == "until") {
+        if (words.size() != 3 ||
+            (words[2] != "shown" && words[2] != "hidden" && words[2] != "idle")) {
+            return Fail("until needs NAME shown|hidden|idle");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Until,
+                              .name = std::string(words[1]),
+                              .shown = words[2] == "shown",
+                              .idle = words[2] == "idle"},
+                {}};
+    }
+    if (name == "text") {
+        if (words.size() != 2) {
+            return Fail("text needs NAME");
+        }
+        return {ScriptCommand{.kind = ScriptCommand::Kind::Print, .name = std::string(words[1])},
+                {}};
+    }
     return Fail(
         "unknown command (expected drop, wait, press, drag, release, state, net, tap, tap-cell, "
-        "type, ads or screen)");
+        "type, ads, screen, until or text)");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include "common/LeaderboardKit.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -191,6 +193,38 @@ TEST_F(ScriptCommandTest, TheLeaderboardIsSetUpFromTheEnvironmentWithoutShowingT
         << set.err;
     EXPECT_EQ(set.err.find(key), std::string::npos);
     EXPECT_EQ(set.out.find(key), std::string::npos);
+}
+
+TEST_F(ScriptCommandTest, AScriptRegistersSeesTheListAndRenamesAgainstTheRealService) {
+    test::LeaderboardService service;
+    const std::string rows = "Leaderboard/LeaderboardPanel/LeaderboardScroll/LeaderboardRows";
+    const Outcome played =
+        Run("type NickNameInput Zoë Ann\n"
+            "tap LoginConfirm\n"
+            "until LoginPanel hidden\n"
+            "tap LeaderboardButton\n"
+            "until LeaderboardPanel shown\n"
+            "text LeaderboardRows/Row0/Name\n"
+            "tap ChangeNameOpen\n"
+            "type ChangeNameInput Zed\n"
+            "tap ChangeNameConfirm\n"
+            "until Leaderboard idle\n"
+            "text LeaderboardRows/Row0/Name\n"
+            "tap LeaderboardClose\n"
+            "text BestPlayer\n",
+            {"--store", StorePath(), "--seed", "3", "-"},
+            {"SEVENFOLD_LEADERBOARD_URL=" + service.BaseUrl(),
+             std::string("SEVENFOLD_LEADERBOARD_KEY=") + test::kServiceKey});
+    ASSERT_EQ(played.status, 0) << played.err << service.Log();
+    EXPECT_EQ(played.out,
+              R"({"path":")" + rows +
+                  R"(/Row0/Name","shown":true,"text":"Zoë Ann"})"
+                  "\n" +
+                  R"({"path":")" + rows +
+                  R"(/Row0/Name","shown":true,"text":"Zed"})"
+                  "\n" +
+                  R"({"path":"Background/BestPlayer","shown":true,"text":"BEST PLAYER\nZed"})"
+                  "\n");
 }
 
 TEST_F(ScriptCommandTest, ADropOnALockedGameFailsNamingItsLine) {

@@ -28,7 +28,10 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         "type NameInput  Ann  Lee   # spaces inside are kept\n"
         "type NameInput\n"
         "ads fail\n"
-        "screen";
+        "screen\n"
+        "until LeaderboardPanel shown\n"
+        "until Leaderboard idle\n"
+        "text BestPlayer";
     const ParsedScript script = ParseScript(text);
     ASSERT_FALSE(script.error) << script.error->Describe();
     const std::vector<ScriptCommand> expected = {
@@ -47,6 +50,9 @@ TEST(ScriptParser, ParsesEveryCommandWithLineNumbers) {
         {.kind = Kind::Type, .line = 15, .name = "NameInput", .text = ""},
         {.kind = Kind::Ads, .line = 16, .adMode = AdMode::Fail},
         {.kind = Kind::Screen, .line = 17},
+        {.kind = Kind::Until, .line = 18, .name = "LeaderboardPanel", .shown = true},
+        {.kind = Kind::Until, .line = 19, .name = "Leaderboard", .idle = true},
+        {.kind = Kind::Print, .line = 20, .name = "BestPlayer"},
     };
     EXPECT_EQ(script.commands, expected);
 }
@@ -67,6 +73,9 @@ TEST(ScriptParser, RejectsBadLinesNamingTheLine) {
     const Case cases[] = {
         {"jump 1 2", "unknown command"},
         {"DROP 1 2", "unknown command"},
+        {"until Leaderboard", "until needs NAME shown|hidden|idle"},
+        {"until Leaderboard gone", "until needs NAME shown|hidden|idle"},
+        {"text", "text needs NAME"},
         {"drop", "drop needs X Y [R]"},
         {"drop 1", "drop needs X Y [R]"},
         {"drop 1 2 0 4", "drop needs X Y [R]"},
