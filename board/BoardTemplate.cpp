@@ -7,14 +7,10 @@
 #include "platform/Image.hpp"
 #include "platform/Layer.hpp"
 #include "platform/PointerHitTester.hpp"
+#include "themes/SetThemeColor.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
-namespace {
-
-constexpr ColorRgba kFieldColor{0, 0, 0, 0.18f};
-
-}  // namespace
-
 Template<GameController_Merged> BoardTemplate::Make(std::string gameId, const BoardConfig& config,
                                                     BoardSceneLinks links) {
     const Template<NumberedBrick> brick = BrickTemplates::NumberedBrickView(config);
@@ -37,8 +33,11 @@ Template<GameController_Merged> BoardTemplate::Make(std::string gameId, const Bo
             Image& background = field.AddComponent<Image>();
             background.SetStyle(ImageStyle::Rounded);
             background.SetCornerRadius(config.cellSpacing * 2);
-            background.SetColor(kFieldColor);
             background.SetRaycastTarget(false);
+            // Drawn in the theme's colour from the first frame, and in every theme set later.
+            SetThemeColor& themed = field.AddComponent<SetThemeColor>();
+            themed.colorType = SetThemeColor::ColorType::Field;
+            themed.UpdateColor(ThemeController::Instance().CurrentTheme());
 
             Animator& animator = root.AddComponent<Animator>();
             animator.SetController(animations);

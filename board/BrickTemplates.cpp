@@ -7,12 +7,11 @@
 #include "platform/Element.hpp"
 #include "platform/Image.hpp"
 #include "platform/Text.hpp"
+#include "themes/SetThemeColor.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 namespace {
-
-// The empty board shows through where no brick lies; themes recolour it.
-constexpr ColorRgba kEmptyCellColor{1, 1, 1, 0.12f};
 
 void SizeAsCell(Element& root, float side) {
     root.Rect().SetSizeDelta({side, side});
@@ -67,7 +66,10 @@ Template<Brick> BrickTemplates::EmptyCellView(const BoardConfig& config) {
     return Template<Brick>("EmptyCell", [=](Element& root) -> Brick& {
         SizeAsCell(root, side);
         Image& body = RoundedImage(root, side);
-        body.SetColor(kEmptyCellColor);
+        // Drawn in the theme's colour from the first frame, and in every theme set later.
+        SetThemeColor& themed = root.AddComponent<SetThemeColor>();
+        themed.colorType = SetThemeColor::ColorType::Empty;
+        themed.UpdateColor(ThemeController::Instance().CurrentTheme());
         Brick& cell = root.AddComponent<Brick>();
         cell.sprite = &body;
         return cell;

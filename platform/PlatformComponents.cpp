@@ -4,6 +4,7 @@
 #include "platform/Button.hpp"
 #include "platform/Camera.hpp"
 #include "platform/ComponentRegistry.hpp"
+#include "platform/GridLayoutGroup.hpp"
 #include "platform/Image.hpp"
 #include "platform/InputField.hpp"
 #include "platform/ModalPanel.hpp"
@@ -72,6 +73,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Field("spacing", &VerticalLayoutGroup::spacing, kOptional)
         .Field("stretchChildren", &VerticalLayoutGroup::stretchChildren, kOptional)
         .Field("fitContent", &VerticalLayoutGroup::fitContent, kOptional);
+    registry.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize, kOptional)
+        .Field("spacing", &GridLayoutGroup::spacing, kOptional)
+        .Field("columns", &GridLayoutGroup::columns, kOptional)
+        .Field("fitContent", &GridLayoutGroup::fitContent, kOptional);
 }
 
 }  // namespace sevenfold

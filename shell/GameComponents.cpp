@@ -13,20 +13,17 @@
 #include "online/LeaderboardComponents.hpp"
 #include "online/LevelCompleted.hpp"
 #include "platform/ComponentRegistry.hpp"
-#include "platform/Graphic.hpp"
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
 #include "shell/AdStandIns.hpp"
 #include "shell/GamePreviewControl.hpp"
 #include "shell/GameSelector.hpp"
 #include "shell/RestartButton.hpp"
+#include "shell/ThemeComponents.hpp"
 #include "sound/SfxButton.hpp"
 #include "sound/SfxMixer.hpp"
 #include "sound/SoundCollection.hpp"
 #include "sound/SoundCollectionContent.hpp"
-#include "themes/SetThemeColor.hpp"
-#include "themes/ThemeColor.hpp"
-#include "themes/ThemeController.hpp"
 #include "widgets/OpenUrlButton.hpp"
 #include "widgets/Panel.hpp"
 #include "widgets/Pause.hpp"
@@ -143,26 +140,6 @@ void RegisterWidgets(ComponentRegistry& registry) {
 }  // namespace
 
 void GameComponents::Register(ComponentRegistry& registry, const std::vector<GamePreset>& presets) {
-    registry.SetColorRoles(
-        ThemeColor::Names(),
-        [](const ColorRole& role) {
-            const auto type = ThemeColor::Named(role.colorType);
-            const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
-            return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
-        },
-        // A drawing's themed colour follows the game's theme as it changes (the game picks its
-        // theme when it starts, after the screen is built).
-        [](Component& owner, const ColorRole& role, const ComponentRegistry::ColorSetter&) {
-            const auto type = ThemeColor::Named(role.colorType);
-            if (dynamic_cast<Graphic*>(&owner) == nullptr || !type) {
-                return;
-            }
-            SetThemeColor& follower = owner.GetElement().AddComponent<SetThemeColor>();
-            follower.colorType = static_cast<SetThemeColor::ColorType>(*type);
-            follower.index = role.index;
-            follower.setAlpha = role.setAlpha;
-        });
-
     LeaderboardComponents::Register(registry);
     registry.Register<ScoreCounter>("ScoreCounter");
     registry.Register<TopScoreCounter>("TopScoreCounter");
@@ -214,6 +191,7 @@ void GameComponents::Register(ComponentRegistry& registry, const std::vector<Gam
         .Field("leaderboardCloseButton", &GameSelector::leaderboardCloseButton, kOptional)
         .Field("levelCompleted", &GameSelector::levelCompleted, kOptional)
         .OnBuild([&presets](GameSelector& selector) { selector.gamePresets = presets; });
+    ThemeComponents::Register(registry);
 }
 
 }  // namespace sevenfold

@@ -10,7 +10,7 @@ class ComponentRegistry;
 
 // Registers the game's component types for screen descriptions, and the theme colour roles
 // (the names of ThemeColor, resolved against ThemeController's current theme when a screen is
-// built):
+// built; ThemeComponents makes them follow the theme live and adds the theme appliers and panel):
 //   "ScoreCounter", "TopScoreCounter", "CoinsCounter"  on a Text; no fields
 //   "SoundCollection"  the board's sound effects from content ("Sounds/SoundCollection"),
 //                      built on its element; no fields

@@ -18,6 +18,8 @@
 #include "progress/StoreKeys.hpp"
 #include "progress/UserProgress.hpp"
 #include "shell/GameSelector.hpp"
+#include "shell/ShownColor.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 namespace {
@@ -76,6 +78,9 @@ void ListShown(const Element& element, json::Json& list) {
         if (const Toggle* toggle = element.GetComponent<Toggle>()) {
             entry["interactable"] = toggle->Interactable();
             entry["on"] = toggle->IsOn();
+        }
+        if (const auto color = ShownColor(element)) {
+            entry["color"] = *color;
         }
         list.push_back(std::move(entry));
     }
@@ -415,6 +420,7 @@ std::string ScriptPlayer::StateJson() const {
     line["boosters"] = std::move(boosters);
     line["purchased"] = UserProgress::Current().PurchasedItems();
     line["lastChanceUsed"] = Services::Store().GetInt(StoreKeys::LastChanceActive, 0) == 1;
+    line["themeId"] = ThemeController::Instance().CurrentTheme().name;
     return json::Write(line);
 }
 

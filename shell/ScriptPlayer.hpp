@@ -47,12 +47,14 @@ public:
     // The live game as one line of compact JSON: gameId, columns, rows, field (encoded as the
     // saved game encodes it), nextBricks, score, topScore, coins, isGameOver, timeScale (the
     // game clock's), boosters (item name -> stock, for the current game's boosters),
-    // purchased (the purchased items as stored), lastChanceUsed ("LastChangeActive" is 1).
+    // purchased (the purchased items as stored), lastChanceUsed ("LastChangeActive" is 1),
+    // themeId (the current theme's name).
     std::string StateJson() const;
     // Every shown element in tree order as one line of compact JSON:
-    // {"elements":[{"path","name","rect":[x,y,w,h],"text","interactable","on"}, ...]}, rect in
-    // canvas units from the bottom-left; text for labels and text inputs, interactable for
-    // buttons, toggles and text inputs, on for toggles.
+    // {"elements":[{"path","name","rect":[x,y,w,h],"text","interactable","on","color"}, ...]},
+    // rect in canvas units from the bottom-left; text for labels and text inputs, interactable
+    // for buttons, toggles and text inputs, on for toggles, color ("#RRGGBBAA") for elements
+    // that draw or carry a camera (ShownColor).
     std::string ScreenJson() const;
 
 private:

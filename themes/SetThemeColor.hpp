@@ -32,6 +32,8 @@ public:
     // true: the theme colour's alpha too; false: the element keeps its own alpha.
     bool setAlpha = true;
 
+    void SetColorType(ColorType value) { colorType = value; }
+
     // Recolours the element from `theme`. A colorType outside the table leaves it unchanged.
     void UpdateColor(const ThemePreset& theme);
 

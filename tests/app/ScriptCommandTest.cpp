@@ -96,8 +96,9 @@ TEST_F(ScriptCommandTest, PlaysDropsPrintsStatesAndResumesFromTheStore) {
         EXPECT_EQ(keys,
                   (std::vector<std::string>{"gameId", "columns", "rows", "field", "nextBricks",
                                             "score", "topScore", "coins", "isGameOver", "timeScale",
-                                            "boosters", "purchased", "lastChanceUsed"}));
+                                            "boosters", "purchased", "lastChanceUsed", "themeId"}));
         EXPECT_EQ(state["gameId"], "Classic");
+        EXPECT_EQ(state["themeId"], "Daylight");
         EXPECT_EQ(state["field"].size(), 25u);
         EXPECT_FALSE(state["isGameOver"].get<bool>());
     }

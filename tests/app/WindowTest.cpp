@@ -17,8 +17,8 @@
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "progress/GameState.hpp"
-#include "progress/SavedGameFit.hpp"
 #include "progress/StoreKeys.hpp"
+#include "progress/SavedGameFit.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {
@@ -204,6 +204,31 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
     const Float2 side{config.cellSize * 0.35f, 0};
     EXPECT_NE(pixel(cellCentre(bricks[0]) + side), pixel(cellCentre(empty) + side));
     SDL_FreeSurface(image);
+}
+
+// The theme panel with the mouse: the palette button opens it, a tile makes its theme
+// current, the close button stores it as the game's theme.
+TEST_F(WindowTest, TheThemePanelIsPlayedWithTheMouse) {
+    // The how-to-play screen was closed on an earlier start.
+    SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);
+    ChildProcess game({Program(), "--store", Store(), "--seed", "1"}, Env(), dir / "game.log");
+    ASSERT_TRUE(game.Started());
+    const Window window = FindWindow();
+    auto click = [&](Float2 canvas) {
+        auto [x, y] = ScreenPoint(window, canvas);
+        Xdotool({"mousemove", x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.05", "mouseup",
+                 "1", "sleep", "0.3"});
+    };
+    // Where Screens/Game.json puts them: the toggle in the top-left corner, the second tile of
+    // the grid's first row, the card's close button.
+    click({70, 1830});
+    click({430, 1225});
+    click({930, 1440});
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(10s), 0) << test::ReadText(dir / "game.log");
+    const auto saved = SavedGame();
+    ASSERT_NE(saved, nullptr) << test::ReadText(dir / "game.log");
+    EXPECT_EQ(saved->ThemeId(), "Contrast") << test::ReadText(dir / "game.log");
 }
 
 // However the game is closed while a cascade is still animating (closed by the player, its

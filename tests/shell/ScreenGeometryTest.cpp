@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "app/backends/FontLibrary.hpp"
+#include "common/ContrastCheck.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Layer.hpp"
 #include "platform/ScreenBuilder.hpp"
 #include "platform/Text.hpp"
 #include "shell/GameBoot.hpp"
+#include "themes/ThemeController.hpp"
+#include "themes/ThemesCollection.hpp"
 
 namespace sevenfold::testing {
 namespace {
@@ -232,11 +235,37 @@ protected:
             }
             GeometryCheck check(fonts, engine.CanvasSize());
             const auto find = [&engine](const std::string& path) { return engine.Find(path); };
-            for (std::string& fault :
-                 check.Run(description, find, state ? state->name : "as built")) {
+            const std::string name = state ? state->name : "as built";
+            for (std::string& fault : check.Run(description, find, name)) {
                 faults.push_back(description.file + ": " + fault);
             }
+            for (std::string& fault : CheckContrastInEveryTheme(engine)) {
+                faults.push_back(description.file + ": state " + name + ": " + fault);
+            }
         }
+        return faults;
+    }
+
+    // The screen recoloured live into every theme of every game, its texts checked each time.
+    std::vector<std::string> CheckContrastInEveryTheme(const Engine& engine) {
+        std::vector<std::string> faults;
+        if (gameIds.empty()) {
+            for (std::string& fault : ContrastCheck::Run(engine)) {
+                faults.push_back(std::move(fault));
+            }
+            return faults;
+        }
+        ThemeController& controller = ThemeController::Instance();
+        const auto before = controller.CurrentThemeShared();
+        for (const std::string& id : gameIds) {
+            for (const auto& theme : ThemesCollection::Load(id).themes) {
+                controller.SetCurrentTheme(theme);
+                for (std::string& fault : ContrastCheck::Run(engine)) {
+                    faults.push_back("theme " + id + "/" + theme->name + ": " + fault);
+                }
+            }
+        }
+        controller.SetCurrentTheme(before);
         return faults;
     }
 
@@ -266,6 +295,8 @@ protected:
     }
 
     FontLibrary fonts;
+    // The games whose themes the contrast check goes through; none: the theme in force only.
+    std::vector<std::string> gameIds;
 };
 
 TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryState) {
@@ -273,6 +304,9 @@ TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryStat
     GameBoot boot(
         {.devices = {.store = &store}, .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
     ASSERT_TRUE(boot.IsClean()) << ::testing::PrintToString(boot.Problems());
+    for (const GamePreset& preset : boot.Content().presets) {
+        gameIds.push_back(preset.name);
+    }
     int screens = 0;
     for (const auto& description : boot.Descriptions()) {
         screens += description->kind == ScreenDescription::Kind::Screen ? 1 : 0;
@@ -305,7 +339,17 @@ TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
         {"name": "Late", "active": false, "rect": {"position": [0, 100], "size": [200, 200]},
          "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
         {"name": "Fits", "rect": {"position": [0, 900], "size": [400, 100]},
-         "drawing": {"type": "Text", "text": "OK", "fontSize": 40}}
+         "drawing": {"type": "Text", "text": "OK", "fontSize": 40}},
+        {"name": "Plate", "rect": {"position": [0, -800], "size": [600, 200]},
+         "drawing": {"type": "Image", "color": "#686868", "raycastTarget": false},
+         "children": [
+           {"name": "Faint", "rect": {"position": [0, 40], "size": [500, 60]},
+            "drawing": {"type": "Text", "text": "faint", "fontSize": 40, "color": "#8A8A8A"}},
+           {"name": "Big", "rect": {"position": [-150, -50], "size": [200, 80]},
+            "drawing": {"type": "Text", "text": "42", "fontSize": 64, "color": "#000000"}},
+           {"name": "Small", "rect": {"position": [150, -50], "size": [200, 80]},
+            "drawing": {"type": "Text", "text": "42", "fontSize": 30, "color": "#000000"}}
+         ]}
       ]}]})"),
                                                      "Bad.json", boot.Registry(), problems);
     ASSERT_TRUE(description) << ::testing::PrintToString(problems);
@@ -324,6 +368,10 @@ TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
     EXPECT_EQ(count("\"Menu/Stray\" lies outside the canvas"), 2);
     EXPECT_EQ(count("\"Menu/Long\" text \"FAR TOO LONG A LINE\" overflows"), 2);
     EXPECT_EQ(count("Menu/Fits"), 0);
+    // Grey on grey fails; black on this grey (3.8:1) will do for a large number only.
+    EXPECT_EQ(count("\"Menu/Plate/Faint\" (\"faint\")"), 2);
+    EXPECT_EQ(count("Menu/Plate/Big"), 0);
+    EXPECT_EQ(count("\"Menu/Plate/Small\" (\"42\") #000000 on #686868: 3.77 < 4.5"), 2);
 
     const auto row = ScreenDescription::Read(json::Json::parse(R"({
       "template": "Row",

@@ -1,0 +1,44 @@
+#include "themes/ThemeRoleBinding.hpp"
+
+#include "platform/Element.hpp"
+#include "platform/Graphic.hpp"
+#include "platform/ScreenField.hpp"
+#include "themes/SetThemeColor.hpp"
+#include "themes/ThemeController.hpp"
+
+namespace sevenfold {
+
+void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role, Setter setter) {
+    const std::optional<ColorType> type = ThemeColor::Named(role.colorType);
+    if (!type) {
+        return;
+    }
+    Element& element = owner.GetElement();
+    if (dynamic_cast<Graphic*>(&owner) != nullptr && element.GetComponent<Graphic>() == &owner) {
+        // The element's alpha is the role's own alpha from the build on, which is what
+        // SetThemeColor keeps when setAlpha is false.
+        SetThemeColor& applier = element.AddComponent<SetThemeColor>();
+        applier.colorType = static_cast<SetThemeColor::ColorType>(*type);
+        applier.index = role.index;
+        applier.setAlpha = role.setAlpha;
+        return;
+    }
+    ThemeRoleBinding& binding = element.AddComponent<ThemeRoleBinding>();
+    binding.colorType = *type;
+    binding.index = role.index;
+    binding.setter = std::move(setter);
+}
+
+void ThemeRoleBinding::Start() {
+    ThemeController& themes = ThemeController::Instance();
+    UpdateColor(themes.CurrentTheme());
+    Listen(themes.ThemeChanged, [this](const ThemePreset& theme) { UpdateColor(theme); });
+}
+
+void ThemeRoleBinding::UpdateColor(const ThemePreset& theme) {
+    if (setter) {
+        setter(ThemeColor::Pick(theme, colorType, index));
+    }
+}
+
+}  // namespace sevenfold
