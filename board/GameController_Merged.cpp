@@ -10,8 +10,8 @@
 #include "platform/RND.hpp"
 #include "platform/Resources.hpp"
 #include "platform/Saturating.hpp"
-#include "progress/SavedGameFit.hpp"
 #include "platform/Services.hpp"
+#include "progress/SavedGameFit.hpp"
 #include "progress/UserProgress.hpp"
 
 namespace sevenfold {

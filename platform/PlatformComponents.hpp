@@ -17,8 +17,9 @@ class ComponentRegistry;
 //   behaviour "Camera": clearColor; "AlphaGroup": alpha; "ModalPanel": closable (Escape
 //            closes it; true); "RectMask" (clips what lies
 //            below); "ScrollView": content (element, required), wheelStep, inertia,
-//            decelerationRate; "VerticalLayoutGroup": spacing, stretchChildren, fitContent; "GridLayoutGroup":
-//            cellSize, spacing (canvas units), columns (0: as many as fit), fitContent
+//            decelerationRate; "VerticalLayoutGroup": spacing, stretchChildren, fitContent;
+//            "GridLayoutGroup": cellSize, spacing (canvas units), columns (0: as many as fit),
+//            fitContent
 // A new widget of the engine is added here with one Register call.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 

@@ -55,10 +55,11 @@ TEST(NetworkServices, TheBootInstallsTheRealClientNetworkAndSettingsForItsLifeti
     HeadlessRunner runner;
     {
         NetworkServices network;
-        const GameBoot boot({.devices = {.http = &network.Http(),
-                                         .network = &network.Network(),
-                                         .leaderboard = &network.Leaderboard()},
-                             .contentRoot = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content"});
+        const GameBoot boot(
+            {.devices = {.http = &network.Http(),
+                         .network = &network.Network(),
+                         .leaderboard = &network.Leaderboard()},
+             .contentRoot = std::filesystem::path(SEVENFOLD_SOURCE_DIR) / "content"});
         EXPECT_EQ(Services::Leaderboard(), (LeaderboardSettings{server.Url("/api"), "k-123"}));
         EXPECT_EQ(&Services::Http(), &network.Http());
         EXPECT_TRUE(Services::Network().IsReachable()) << "a service on this machine is reachable";

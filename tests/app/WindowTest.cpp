@@ -17,8 +17,8 @@
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "progress/GameState.hpp"
-#include "progress/StoreKeys.hpp"
 #include "progress/SavedGameFit.hpp"
+#include "progress/StoreKeys.hpp"
 #include "shell/GameScreenLayout.hpp"
 
 namespace sevenfold {

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/ScriptPlayer.hpp"
 #include "board/EffectTemplates.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
