@@ -56,6 +56,26 @@ std::string Write(const ScriptCommand& command) {
             return "state";
         case Kind::Net:
             return command.networkUp ? "net up" : "net down";
+        case Kind::Tap:
+            return "tap " + command.name;
+        case Kind::TapCell:
+            return "tap-cell " + std::to_string(command.cell.x) + " " +
+                   std::to_string(command.cell.y);
+        case Kind::Type:
+            return "type " + command.name + " " + command.text;
+        case Kind::Ads:
+            return command.adMode == AdMode::Ready  ? "ads ready"
+                   : command.adMode == AdMode::None ? "ads none"
+                                                    : "ads fail";
+        case Kind::Screen:
+            return "screen";
+        case Kind::Until:
+            return "until " + command.name +
+                   (command.idle    ? " idle"
+                    : command.shown ? " shown"
+                                    : " hidden");
+        case Kind::Print:
+            return "text " + command.name;
     }
     return "";
 }
@@ -75,8 +95,20 @@ void CheckInRange(const ScriptCommand& command) {
         case Kind::Release:
             FUZZ_CHECK(std::isfinite(command.point.x) && std::isfinite(command.point.y));
             break;
+        case Kind::TapCell:
+            FUZZ_CHECK(command.cell.x >= 0 && command.cell.y >= 0);
+            FUZZ_CHECK(command.cell.x < kScriptMaxCell && command.cell.y < kScriptMaxCell);
+            break;
+        case Kind::Tap:
+        case Kind::Type:
+        case Kind::Until:
+        case Kind::Print:
+            FUZZ_CHECK(!command.name.empty());
+            break;
         case Kind::State:
         case Kind::Net:
+        case Kind::Ads:
+        case Kind::Screen:
             break;
     }
 }
