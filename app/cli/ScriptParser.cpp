@@ -1,5 +1,6 @@
 #include "app/cli/ScriptParser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,15 @@ std::string Printable(std::string_view line) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Names and typed text hold no control characters (a stray carriage return would not survive
+// the script being saved again, and no element or player's name has one).
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -169,6 +179,9 @@ LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>
         if (words.size() != 2) {
             return Fail("tap needs NAME (an element's name, or a path A/B of names)");
         }
+        if (HasControl(words[1])) {
+            return Fail("tap: NAME must not hold control characters");
+        }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Tap, .name = std::string(words[1])}, {}};
     }
     if (name == "tap-cell") {
@@ -186,9 +199,13 @@ LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>
         if (words.size() < 2) {
             return Fail("type needs NAME TEXT");
         }
+        const std::string_view text = TextAfter(line, words[1]);
+        if (HasControl(words[1]) || HasControl(text)) {
+            return Fail("type: NAME and TEXT must not hold control characters");
+        }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Type,
                               .name = std::string(words[1]),
-                              .text = std::string(TextAfter(line, words[1]))},
+                              .text = std::string(text)},
                 {}};
     }
     if (name == "ads") {
@@ -209,6 +226,9 @@ LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>
             (words[2] != "shown" && words[2] != "hidden" && words[2] != "idle")) {
             return Fail("until needs NAME shown|hidden|idle");
         }
+        if (HasControl(words[1])) {
+            return Fail("until: NAME must not hold control characters");
+        }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Until,
                               .name = std::string(words[1]),
                               .shown = words[2] == "shown",
@@ -218,6 +238,9 @@ LineOutcome ParseLine(std::string_view line, const std::vector<std::string_view>
     if (name == "text") {
         if (words.size() != 2) {
             return Fail("text needs NAME");
+        }
+        if (HasControl(words[1])) {
+            return Fail("text: NAME must not hold control characters");
         }
         return {ScriptCommand{.kind = ScriptCommand::Kind::Print, .name = std::string(words[1])},
                 {}};
