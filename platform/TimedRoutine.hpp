@@ -88,8 +88,9 @@ private:
 //     const auto settled = WaitWhile([this] { return merging_; });
 //     co_await settled;
 //
-// never `co_await WaitWhile([this] { ... })`. g++ 12 releases the captures of a lambda
-// written inside a coroutine body and handed straight to co_await before the wait reads them
+// never with the lambda written inside the awaited expression itself. g++ 12 releases the
+// captures of a lambda written inside a coroutine body and handed straight to co_await before
+// the wait reads them
 // (a use after free that the sanitizer build reports). WaitWhile therefore returns a
 // ConditionWait, which cannot be awaited as a temporary: the faulty form does not compile,
 // and the build's source check rejects a lambda in any co_await expression.
