@@ -35,7 +35,7 @@ void Put(std::vector<V>& list, std::size_t at, V value) {
 void RegisterAppliers(ComponentRegistry& registry) {
     std::vector<std::pair<std::string, SetThemeColor::ColorType>> types;
     for (const std::string& name : ThemeColor::Names()) {
-        types.emplace_back(name, static_cast<SetThemeColor::ColorType>(*ThemeColor::Named(name)));
+        types.emplace_back(name, *ThemeColor::Named(name));
     }
     registry.Register<SetThemeColor>("SetThemeColor")
         .Enum("colorType", &SetThemeColor::SetColorType, types, kOptional)

@@ -3,29 +3,19 @@
 #include "platform/Element.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Log.hpp"
+#include "themes/ThemeColor.hpp"
 #include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 
 std::optional<ColorRgba> SetThemeColor::ThemeColor(const ThemePreset& theme, ColorType type,
                                                    int index) {
-    switch (type) {
-        case ColorType::Text:
-            return theme.text;
-        case ColorType::Background:
-            return theme.backgroundColor;
-        case ColorType::Field:
-            return theme.fieldColor;
-        case ColorType::Label:
-            return theme.LabelColor(index);
-        case ColorType::Sprite:
-            return theme.SpriteColor(index);
-        case ColorType::Empty:
-            return theme.emptyColor;
-        case ColorType::Button:
-            return theme.ButtonColor(index);
+    // A type read from content may lie outside the enumeration.
+    const auto value = static_cast<std::size_t>(type);
+    if (value >= sevenfold::ThemeColor::Names().size()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return sevenfold::ThemeColor::Pick(theme, type, index);
 }
 
 void SetThemeColor::Start() {

@@ -4,6 +4,7 @@
 
 #include "platform/ColorRgba.hpp"
 #include "platform/Component.hpp"
+#include "themes/ThemeColor.hpp"
 
 namespace sevenfold {
 
@@ -15,15 +16,9 @@ struct ThemePreset;
 // Created hidden, it applies nothing until first shown.
 class SetThemeColor : public Component {
 public:
-    enum class ColorType {
-        Text = 0,        // text
-        Background = 1,  // backgroundColor
-        Field = 2,       // fieldColor
-        Label = 3,       // labelColors[index]
-        Sprite = 4,      // spriteColors[index]
-        Empty = 5,       // emptyColor
-        Button = 6,      // buttonColors[index]
-    };
+    // Text: text; Background: backgroundColor; Field: fieldColor; Label, Sprite, Button:
+    // labelColors, spriteColors, buttonColors at index; Empty: emptyColor.
+    using ColorType = sevenfold::ColorType;
 
     // Editor values.
     ColorType colorType = ColorType::Text;

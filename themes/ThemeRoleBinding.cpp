@@ -18,7 +18,7 @@ void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role, Setter sett
         // The element's alpha is the role's own alpha from the build on, which is what
         // SetThemeColor keeps when setAlpha is false.
         SetThemeColor& applier = element.AddComponent<SetThemeColor>();
-        applier.colorType = static_cast<SetThemeColor::ColorType>(*type);
+        applier.colorType = *type;
         applier.index = role.index;
         applier.setAlpha = role.setAlpha;
         return;
