@@ -65,16 +65,31 @@ Affine UiRect::LocalToParent() const {
     return LocalToParentIn(ParentArea());
 }
 
-Affine UiRect::LocalToWorld() const {
+Affine UiRect::LocalToWorldAndArea(RectArea& area) const {
+    // The same steps as ParentArea, LocalArea and LocalToParent, in the same order, so the
+    // values are those of the plain definitions.
+    Affine world;
+    RectArea parentArea;
     if (const Element* parent = owner_->Parent()) {
-        return parent->Rect().LocalToWorld() * LocalToParent();
+        const Affine parentWorld = parent->Rect().LocalToWorldAndArea(parentArea);
+        world = parentWorld * LocalToParentIn(parentArea);
+    } else {
+        parentArea = {{0, 0}, Engine::Current().CanvasSize()};
+        world = LocalToParentIn(parentArea);
     }
-    return LocalToParent();
+    const Float2 size = SizeIn(parentArea);
+    area = {-Float2::Scale(pivot_, size), size};
+    return world;
+}
+
+Affine UiRect::LocalToWorld() const {
+    RectArea area;
+    return LocalToWorldAndArea(area);
 }
 
 std::array<Float3, 4> UiRect::WorldCorners() const {
-    Affine world = LocalToWorld();
-    RectArea area = LocalArea();
+    RectArea area;
+    const Affine world = LocalToWorldAndArea(area);
     Float2 lo = area.min;
     Float2 hi = area.Max();
     return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
@@ -119,11 +134,12 @@ bool UiRect::ScreenPointToLocal(Float2 screenPoint, Float2& local) const {
 }
 
 bool UiRect::ContainsScreenPoint(Float2 screenPoint) const {
-    Float2 local;
-    if (!ScreenPointToLocal(screenPoint, local)) {
+    RectArea area;
+    const auto point = LocalToWorldAndArea(area).UnprojectOntoPlane(screenPoint);
+    if (!point) {
         return false;
     }
-    RectArea area = LocalArea();
+    const Float2 local = *point;
     Float2 hi = area.Max();
     return local.x >= area.min.x && local.x <= hi.x && local.y >= area.min.y && local.y <= hi.y;
 }

@@ -105,6 +105,10 @@ public:
     Affine LocalToParentIn(const RectArea& parent) const;
 
 private:
+    // LocalToWorld, with the own LocalArea on the side: each ancestor's area is worked out
+    // once on the way down (asking every level for its ParentArea costs depth² area steps).
+    Affine LocalToWorldAndArea(RectArea& area) const;
+
     Element* owner_;
     Float2 anchorMin_{0.5f, 0.5f};
     Float2 anchorMax_{0.5f, 0.5f};
