@@ -1,5 +1,7 @@
 #include "platform/UiRect.hpp"
 
+#include <vector>
+
 #include "platform/Element.hpp"
 #include "platform/Engine.hpp"
 
@@ -65,31 +67,42 @@ Affine UiRect::LocalToParent() const {
     return LocalToParentIn(ParentArea());
 }
 
-Affine UiRect::LocalToWorldAndArea(RectArea& area) const {
-    // The same steps as ParentArea, LocalArea and LocalToParent, in the same order, so the
-    // values are those of the plain definitions.
-    Affine world;
-    RectArea parentArea;
-    if (const Element* parent = owner_->Parent()) {
-        const Affine parentWorld = parent->Rect().LocalToWorldAndArea(parentArea);
-        world = parentWorld * LocalToParentIn(parentArea);
-    } else {
-        parentArea = {{0, 0}, Engine::Current().CanvasSize()};
-        world = LocalToParentIn(parentArea);
+UiRect::WorldPlacement UiRect::PlaceInWorld() const {
+    // Screens are shallow; a deeper chain than the inline room spills to the heap.
+    constexpr std::size_t kInline = 32;
+    std::array<const UiRect*, kInline> inlineChain;
+    std::vector<const UiRect*> deepChain;
+    std::size_t depth = 0;
+    for (const Element* e = owner_; e != nullptr; e = e->Parent(), ++depth) {
+        if (depth < kInline) {
+            inlineChain[depth] = &e->Rect();
+        } else {
+            if (deepChain.empty()) {
+                deepChain.assign(inlineChain.begin(), inlineChain.end());
+            }
+            deepChain.push_back(&e->Rect());
+        }
     }
-    const Float2 size = SizeIn(parentArea);
-    area = {-Float2::Scale(pivot_, size), size};
-    return world;
+    const UiRect* const* chain = deepChain.empty() ? inlineChain.data() : deepChain.data();
+
+    // The same products in the same order as composing upwards: (root · a) · b …
+    WorldPlacement placed{Affine::Identity(), {{0, 0}, Engine::Current().CanvasSize()}};
+    for (std::size_t i = depth; i-- > 0;) {
+        const UiRect& rect = *chain[i];
+        const Affine local = rect.LocalToParentIn(placed.area);
+        placed.world = i + 1 == depth ? local : placed.world * local;
+        const Float2 size = rect.SizeIn(placed.area);
+        placed.area = {-Float2::Scale(rect.pivot_, size), size};
+    }
+    return placed;
 }
 
 Affine UiRect::LocalToWorld() const {
-    RectArea area;
-    return LocalToWorldAndArea(area);
+    return PlaceInWorld().world;
 }
 
 std::array<Float3, 4> UiRect::WorldCorners() const {
-    RectArea area;
-    const Affine world = LocalToWorldAndArea(area);
+    const auto [world, area] = PlaceInWorld();
     Float2 lo = area.min;
     Float2 hi = area.Max();
     return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
@@ -134,8 +147,8 @@ bool UiRect::ScreenPointToLocal(Float2 screenPoint, Float2& local) const {
 }
 
 bool UiRect::ContainsScreenPoint(Float2 screenPoint) const {
-    RectArea area;
-    const auto point = LocalToWorldAndArea(area).UnprojectOntoPlane(screenPoint);
+    const auto [world, area] = PlaceInWorld();
+    const auto point = world.UnprojectOntoPlane(screenPoint);
     if (!point) {
         return false;
     }

@@ -105,9 +105,13 @@ public:
     Affine LocalToParentIn(const RectArea& parent) const;
 
 private:
-    // LocalToWorld, with the own LocalArea on the side: each ancestor's area is worked out
-    // once on the way down (asking every level for its ParentArea costs depth² area steps).
-    Affine LocalToWorldAndArea(RectArea& area) const;
+    // The map to world space and the own rectangle, worked out from the root down in one pass
+    // (each area depends on the parent's, so asking upwards would repeat the chain per level).
+    struct WorldPlacement {
+        Affine world;
+        RectArea area;
+    };
+    WorldPlacement PlaceInWorld() const;
 
     Element* owner_;
     Float2 anchorMin_{0.5f, 0.5f};
