@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -208,13 +209,34 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
+    const auto it = values_.Values().find(key);
+    const int* held = it == values_.Values().end() ? nullptr : std::get_if<int>(&it->second);
+    if (held != nullptr && *held == value) {
+        Unchanged();
+        return;
+    }
     values_.SetInt(key, value);
     Persist(key);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    const auto it = values_.Values().find(key);
+    const std::string* held =
+        it == values_.Values().end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (held != nullptr && *held == value) {
+        Unchanged();
+        return;
+    }
     values_.SetString(key, value);
     Persist(key);
+}
+
+void SqliteStore::Unchanged() {
+    // The file already holds the value, or will with the keys still unsaved; a write outside
+    // a batch still retries those, as any write does.
+    if (batchDepth_ == 0) {
+        Flush();
+    }
 }
 
 void SqliteStore::Open() {
@@ -325,9 +347,14 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
             return ResultOf(db_, sqlite3_errcode(db_));
         }
         tableExists = true;
-        if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-            SQLITE_OK) {
-            return ResultOf(db_, sqlite3_errcode(db_));
+        // Prepared once for the whole run: a move's commit parses no SQL.
+        for (auto [sql, statement] :
+             {std::pair{kUpsert, &upsert_}, std::pair{"BEGIN IMMEDIATE", &begin_},
+              std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+                SQLITE_OK) {
+                return ResultOf(db_, sqlite3_errcode(db_));
+            }
         }
     }
 
@@ -462,8 +489,10 @@ bool SqliteStore::MoveAside(const std::string& reason) {
 }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    for (sqlite3_stmt** statement : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -472,7 +501,9 @@ void SqliteStore::Persist(std::string_view key) {
     if (!db_) {
         return;
     }
-    unsaved_.emplace(key);
+    if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) {
+        unsaved_.emplace_back(key);
+    }
     if (batchDepth_ == 0) {
         Flush();
     }
@@ -503,11 +534,11 @@ std::optional<std::string> SqliteStore::WriteUnsaved() {
     const auto fail = [this, batch]() -> std::optional<std::string> {
         std::string reason = sqlite3_errmsg(db_);
         if (batch && !sqlite3_get_autocommit(db_)) {
-            Exec("ROLLBACK");
+            Run(rollback_);
         }
         return reason;
     };
-    if (batch && !Exec("BEGIN IMMEDIATE")) {
+    if (batch && !Run(begin_)) {
         return fail();
     }
     for (const std::string& key : unsaved_) {
@@ -515,7 +546,7 @@ std::optional<std::string> SqliteStore::WriteUnsaved() {
             return fail();
         }
     }
-    if (batch && !Exec("COMMIT")) {
+    if (batch && !Run(commit_)) {
         return fail();
     }
     return std::nullopt;
@@ -535,6 +566,12 @@ bool SqliteStore::Upsert(const std::string& key, const MemoryStore::Value& value
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
     return rc == SQLITE_DONE;
 }
 

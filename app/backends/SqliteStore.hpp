@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/KeyValueStore.hpp"
 #include "platform/MemoryStore.hpp"
@@ -91,20 +91,29 @@ private:
     void Close();
 
     void Persist(std::string_view key);
+    // A setter found the value already held.
+    void Unchanged();
     // Writes every unsaved key, reporting a failure once.
     void Flush();
     // Writes every unsaved key; returns why it failed, or nothing when all were written.
     std::optional<std::string> WriteUnsaved();
     bool Upsert(const std::string& key, const MemoryStore::Value& value);
     bool Exec(const char* sql);
+    // Steps a prepared statement that returns no rows, and resets it.
+    bool Run(sqlite3_stmt* statement);
     // Logs `what` as the run's one store error; later failures stay quiet.
     void ReportFailure(const std::string& what);
 
     std::filesystem::path path_;
     MemoryStore values_;
-    std::set<std::string, std::less<>> unsaved_;
+    // Keys set since the last write that worked, in the order they were first set. A move
+    // leaves a handful; the strings are short enough to need no allocation.
+    std::vector<std::string> unsaved_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     bool failureReported_ = false;
     // The last write failed: the next one that works says so.
     bool behind_ = false;
