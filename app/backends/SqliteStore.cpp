@@ -342,6 +342,11 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
         if (*mode != "wal") {
             Log::Warning("store: " + path_.string() + " cannot use a write-ahead log; using " +
                          *mode + " journaling");
+        } else {
+            // Replaces SQLite's own checkpoint at commit, which would sync the disk on the main
+            // thread every thousand pages.
+            checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+            sqlite3_wal_hook(db_, &SqliteStore::OnLogCommit, this);
         }
         if (!Exec("PRAGMA synchronous=NORMAL") || !Exec(kCreateTable)) {
             return ResultOf(db_, sqlite3_errcode(db_));
@@ -489,6 +494,9 @@ bool SqliteStore::MoveAside(const std::string& reason) {
 }
 
 void SqliteStore::Close() {
+    // The checkpointer's connection goes first, so that this one is the last to close and
+    // folds the log back into the file.
+    checkpointer_.reset();
     for (sqlite3_stmt** statement : {&upsert_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -521,6 +529,7 @@ void SqliteStore::Flush() {
         return;
     }
     unsaved_.clear();
+    ++commits_;
     if (std::exchange(behind_, false)) {
         Log::Info("store: writing " + path_.string() +
                   " works again; values kept in memory "
@@ -577,6 +586,21 @@ bool SqliteStore::Run(sqlite3_stmt* statement) {
 
 bool SqliteStore::Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int SqliteStore::OnLogCommit(void* self, sqlite3* db, const char* schema, int pages) {
+    auto& store = *static_cast<SqliteStore*>(self);
+    store.checkpointer_->LogGrew(pages);
+    const std::optional<std::string> failure = store.checkpointer_->Failure();
+    if (failure && !std::exchange(store.checkpointFailureReported_, true)) {
+        Log::Warning("store: cannot checkpoint " + store.path_.string() + " in the background (" +
+                     *failure + "); the game does it itself");
+    }
+    // Busy while the background checkpoint runs; the next commit tries again.
+    if (pages >= (failure ? WalCheckpointer::kPages : WalCheckpointer::kMostPages)) {
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return SQLITE_OK;
 }
 
 void SqliteStore::ReportFailure(const std::string& what) {
