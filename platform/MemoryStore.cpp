@@ -1,5 +1,7 @@
 #include "platform/MemoryStore.hpp"
 
+#include <utility>
+
 namespace sevenfold {
 
 bool MemoryStore::HasKey(std::string_view key) const {
@@ -26,12 +28,27 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 
 void MemoryStore::SetInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
-    ++writeCount_;
+    Wrote();
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
+    Wrote();
+}
+
+void MemoryStore::Wrote() {
     ++writeCount_;
+    if (batchDepth_ > 0) {
+        batchWrote_ = true;
+    } else {
+        ++commitCount_;
+    }
+}
+
+void MemoryStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && std::exchange(batchWrote_, false)) {
+        ++commitCount_;
+    }
 }
 
 }  // namespace sevenfold

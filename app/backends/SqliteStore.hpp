@@ -32,7 +32,8 @@ namespace sevenfold {
 // - a value equal to the one the key holds is not written again (the file already has it);
 // - the statements are prepared once at open; the log is copied back into the file (the
 //   checkpoint, which waits for the disk) on a thread of its own (WalCheckpointer), so a
-//   commit on the main thread only appends to the log and never waits for the disk;
+//   commit on the main thread only appends to the log (only a burst of thousands of writes
+//   makes the writer checkpoint itself, see WalCheckpointer::kMostPages);
 // - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
 //   kind and value disagree is skipped with a warning naming its key;
 // - a file that is not a usable store (not SQLite, damaged, or a `prefs` other than exactly the
