@@ -27,12 +27,26 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 }
 
 void MemoryStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
+    if (const auto it = values_.find(key); it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
     Wrote();
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    // A key rewritten with text of about the same length (a saved game after each move)
+    // reuses its buffer.
+    if (const auto it = values_.find(key); it != values_.end()) {
+        if (std::string* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+        } else {
+            it->second = std::string(value);
+        }
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
     Wrote();
 }
 
