@@ -312,8 +312,10 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
     if (!LooksLikeSqlite(path_)) {
         return {OpenOutcome::Unusable, "not an SQLite file"};
     }
+    // One thread uses the connection (the main one), so SQLite need not lock it per call.
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         return ResultOf(db_, rc);
     }

@@ -56,8 +56,10 @@ void WalCheckpointer::LogGrew(int pages) {
 
 void WalCheckpointer::Loop() {
     sqlite3* db = nullptr;
-    // Never creates the file: it is the writer's, and already there.
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    // Never creates the file: it is the writer's, and already there. The connection is this
+    // thread's alone.
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         failure_ = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
