@@ -33,8 +33,10 @@ void WalCheckpointer::LogGrew(int pages) {
         copied_.store(0, std::memory_order_release);
     }
     lastPages_ = pages;
-    // Asking again before the log has grown would only sync the same pages once more.
-    if (pages - copied_.load(std::memory_order_acquire) < kPages ||
+    // Asking again before the log has grown would only sync the same pages once more. From
+    // kMostPages on the writer checkpoints itself, which it can only do while this thread
+    // is not.
+    if (pages - copied_.load(std::memory_order_acquire) < kPages || pages >= kMostPages ||
         failed_.load(std::memory_order_acquire)) {
         return;
     }

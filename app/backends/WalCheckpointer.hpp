@@ -39,8 +39,8 @@ public:
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     // Writer's thread, after a commit that left `pages` pages in the log: once kPages pages
-    // have been added since the last checkpoint (or since the log restarted), asks for one.
-    // Never waits for it.
+    // have been added since the last checkpoint (or since the log restarted), and while the
+    // log is shorter than kMostPages, asks for one. Never waits for it.
     void LogGrew(int pages);
     // Why the thread could not open the file; nothing while it works or has not started.
     std::optional<std::string> Failure() const;

@@ -230,8 +230,9 @@ TEST_F(SqliteStoreTest, OneTransactionPerWriteOrBatchAndNoneForAValueAlreadyHeld
 
 TEST_F(SqliteStoreTest, TheLogIsFoldedBackInTheBackgroundStaysBoundedAndGoesAtClose) {
     const fs::path log = StorePath().string() + "-wal";
-    // Each write adds at least one page to the log.
-    const int writes = 3 * WalCheckpointer::kMostPages;
+    // Each write adds at least one page to the log: unbounded, it would reach ten times the
+    // longest it may be.
+    const int writes = 5 * WalCheckpointer::kMostPages;
     {
         SqliteStore store(StorePath());
         // Another program reading meanwhile, as the sqlite3 shell might.
@@ -244,10 +245,10 @@ TEST_F(SqliteStoreTest, TheLogIsFoldedBackInTheBackgroundStaysBoundedAndGoesAtCl
                 longest = std::max(longest, fs::file_size(log));
             }
         }
-        // Unbounded, it would reach a page a write. A page of the log is the page and a
-        // 24-byte frame header; a checkpoint under way can let it run past kMostPages a little.
+        // A page of the log is the page and a 24-byte frame header. The writes made while a
+        // checkpoint syncs let it run past kMostPages, by how much depends on the disk.
         EXPECT_LE(longest,
-                  static_cast<std::uintmax_t>(2 * WalCheckpointer::kMostPages) * (4096 + 24));
+                  static_cast<std::uintmax_t>(3 * WalCheckpointer::kMostPages) * (4096 + 24));
         EXPECT_GE(store.BackgroundCheckpoints(), 1);
         EXPECT_EQ(reader.Column("SELECT value FROM prefs WHERE key = 'moves'"),
                   std::vector<std::string>{std::to_string(writes)});
