@@ -737,6 +737,26 @@ void Engine::Refresh(Component& component) {
 }
 
 void Engine::RefreshSubtree(Element& root) {
+    // While a build runs nothing new is awoken: a subtree with no awoken component (one just
+    // built, being hidden as described) has nothing to refresh.
+    if (constructionDepth_ > 0) {
+        const auto awoken = [](const auto& self, const Element& element) -> bool {
+            for (const auto& c : element.components_) {
+                if (c->awoken_) {
+                    return true;
+                }
+            }
+            for (const auto& child : element.children_) {
+                if (self(self, *child)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!awoken(awoken, root)) {
+            return;
+        }
+    }
     std::vector<Element*> elements;
     CollectSubtree(root, elements);
     std::vector<WeakRef<Component>> components;
