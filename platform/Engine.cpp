@@ -737,9 +737,10 @@ void Engine::Refresh(Component& component) {
 }
 
 void Engine::RefreshSubtree(Element& root) {
-    // While a build runs nothing new is awoken: a subtree with no awoken component (one just
-    // built, being hidden as described) has nothing to refresh.
-    if (constructionDepth_ > 0) {
+    // A subtree with no awoken component has nothing to refresh while a build runs (nothing
+    // is awoken before its end) or while it is hidden (nothing hidden is awoken): one just
+    // built being hidden as described, a hidden template copy being hidden.
+    if (constructionDepth_ > 0 || !root.ActiveInHierarchy()) {
         const auto awoken = [](const auto& self, const Element& element) -> bool {
             for (const auto& c : element.components_) {
                 if (c->awoken_) {
