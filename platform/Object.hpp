@@ -21,14 +21,14 @@ public:
     // False from the moment the object is destroyed (its destroy callbacks have run or are
     // running), even while its memory still exists.
     bool IsAlive() const { return life_->alive; }
-    const std::shared_ptr<const LifeToken>& Life() const { return lifeView_; }
+    // A fresh reference to the token (one count more), for a weak reference to keep.
+    std::shared_ptr<const LifeToken> Life() const { return life_; }
 
 protected:
     void MarkDestroyed() { life_->alive = false; }
 
 private:
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    std::shared_ptr<const LifeToken> lifeView_ = life_;
 };
 
 }  // namespace sevenfold
