@@ -319,6 +319,7 @@ void Engine::JoinBatch() {
 }
 
 void Engine::ElementMoved(const Element& element) {
+    NoteStructureChanged();
     if (updateOrderDirty_) {
         return;
     }
@@ -526,6 +527,7 @@ void Engine::ReleaseDead() {
 }
 
 void Engine::NoteDestroyed(Component& component) {
+    NoteStructureChanged();
     if (component.stepping_) {
         stepperDestroyed_ = true;
     }
@@ -557,6 +559,7 @@ void Engine::BuildScreen(const std::string& name) {
     DestroyRoots(screen_->roots_);
     ReleaseDead();
     screen_ = std::make_unique<Screen>(name);
+    NoteStructureChanged();
     ConstructionScope scope;
     builders_.at(name)(*screen_);
 }
@@ -691,6 +694,7 @@ std::size_t Engine::ElementCount() const {
 // Lifecycle --------------------------------------------------------------------------------
 
 void Engine::ComponentAttached(Component& component) {
+    NoteStructureChanged();
     if (component.element_->IsDestroying()) {
         component.MarkDestroyed();
         return;
@@ -725,6 +729,7 @@ void Engine::Refresh(Component& component) {
         return;
     }
     component.enabledActive_ = wanted;
+    NoteStructureChanged();
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
@@ -800,6 +805,7 @@ void Engine::DestroyElement(Element& element) {
     for (Component* c : components) {
         if (c->enabledActive_) {
             c->enabledActive_ = false;
+            NoteStructureChanged();
             c->OnDisable();
         }
     }
@@ -814,6 +820,7 @@ void Engine::DestroyElement(Element& element) {
         e->MarkDestroyed();
     }
     Bury(element.DetachFromContainer());
+    NoteStructureChanged();
 }
 
 void Engine::DestroyComponent(Component& component) {
@@ -825,6 +832,7 @@ void Engine::DestroyComponent(Component& component) {
     component.listeners_.clear();
     if (component.enabledActive_) {
         component.enabledActive_ = false;
+        NoteStructureChanged();
         component.OnDisable();
     }
     if (component.awoken_) {
