@@ -13,6 +13,19 @@ Affine Affine::Translation(Float3 offset) {
 }
 
 Affine Affine::Compose(Float3 position, Quat rotation, Float3 scale) {
+    if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1) {
+        // The same values as below with the identity's matrix, without working it out.
+        const float s[3] = {scale.x, scale.y, scale.z};
+        const float t[3] = {position.x, position.y, position.z};
+        Affine a;
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                a.m_[row][col] = (row == col ? 1.0f : 0.0f) * s[col];
+            }
+            a.m_[row][3] = t[row];
+        }
+        return a;
+    }
     // Rotations are kept unit length; normalise only when they drift.
     float norm = Quat::Dot(rotation, rotation);
     Quat q = std::abs(norm - 1.0f) < 1e-5f ? rotation : rotation.Normalized();
@@ -31,6 +44,7 @@ Affine Affine::Compose(Float3 position, Quat rotation, Float3 scale) {
         }
         a.m_[row][3] = t[row];
     }
+    a.diagonal_ = false;
     return a;
 }
 
@@ -51,6 +65,8 @@ std::optional<Affine> Affine::Inverse() const {
     }
     float inv = 1.0f / det;
     Affine r;
+    // The inverse of a diagonal linear part is diagonal: its other cofactors are zero.
+    r.diagonal_ = diagonal_;
     r.m_[0][0] = c00 * inv;
     r.m_[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
     r.m_[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
@@ -80,6 +96,17 @@ std::optional<Float2> Affine::UnprojectOntoPlane(Float2 p) const {
 
 Affine operator*(const Affine& a, const Affine& b) {
     Affine r;
+    if (a.diagonal_ && b.diagonal_) {
+        // The general sums below with their zero terms left out.
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                r.m_[row][col] = row == col ? a.m_[row][row] * b.m_[row][row] : 0.0f;
+            }
+            r.m_[row][3] = a.m_[row][3] + a.m_[row][row] * b.m_[row][3];
+        }
+        return r;
+    }
+    r.diagonal_ = false;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
             float sum = col == 3 ? a.m_[row][3] : 0.0f;

@@ -30,6 +30,9 @@ public:
 
 private:
     float m_[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    // Set when the linear part holds nothing off its diagonal (no rotation), as for most of a
+    // screen's elements: products of two such maps skip the terms that are zero.
+    bool diagonal_ = true;
 };
 
 }  // namespace sevenfold
