@@ -43,6 +43,19 @@ function(sevenfold_executable name)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${arg_DEPS})
+  sevenfold_fast_allocator(${name})
+endfunction()
+
+# The programs and benchmarks allocate through mimalloc: building and tearing down screens and
+# routines is allocation-heavy, and glibc's malloc spent a quarter of a move in itself (most in
+# consolidating freed blocks). The shared library replaces malloc and free for the whole process,
+# so it stays in the link even though nothing names it. The sanitizer and fuzz builds keep the
+# sanitizers' own allocator.
+function(sevenfold_fast_allocator name)
+  if(NOT SEVENFOLD_SANITIZE AND NOT SEVENFOLD_FUZZ)
+    find_package(mimalloc REQUIRED)
+    target_link_libraries(${name} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+  endif()
 endfunction()
 
 # Test files all include GoogleTest and most the JSON library: parsed once instead of once per

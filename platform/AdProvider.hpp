@@ -4,6 +4,8 @@
 
 namespace sevenfold {
 
+class LocalAdProvider;
+
 enum class BannerPosition { Bottom, Top };
 
 // The advertising package: a banner, full-screen interstitials and rewarded videos. Every
@@ -29,6 +31,9 @@ public:
     virtual bool IsRewardedReady() const = 0;
     // onComplete(true) when the reward was earned, (false) when not or when none was ready.
     virtual void ShowRewarded(std::function<void(bool)> onComplete) = 0;
+
+    // The local package's stand-ins ask every frame whether it is the one installed.
+    virtual LocalAdProvider* AsLocal() { return nullptr; }
 };
 
 }  // namespace sevenfold

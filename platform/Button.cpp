@@ -7,6 +7,10 @@
 namespace sevenfold {
 
 void Button::SetInteractable(bool interactable) {
+    // Set every frame by some owners: nothing to redo when it does not change.
+    if (interactable == interactable_) {
+        return;
+    }
     interactable_ = interactable;
     if (!interactable_) {
         pressed_ = false;

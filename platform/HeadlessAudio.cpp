@@ -9,6 +9,15 @@ double RealNow() {
     return Engine::Exists() ? Engine::Current().Clock().RealTime() : 0.0;
 }
 
+// Drops the older half of a history that has grown to twice the kept length.
+template <typename T>
+void Bound(std::vector<T>& history) {
+    if (history.size() >= 2 * HeadlessAudio::kHistory) {
+        history.erase(history.begin(),
+                      history.begin() + static_cast<std::ptrdiff_t>(HeadlessAudio::kHistory));
+    }
+}
+
 }  // namespace
 
 void HeadlessAudio::LoadClip(const std::string& name, std::vector<float> samples, int sampleRate) {
@@ -26,25 +35,26 @@ VoiceId HeadlessAudio::Play(std::string_view clip, float pitch, float volume) {
     if (it != clipSeconds_.end() && pitch > 0) {
         state.endsAt = RealNow() + it->second / pitch;
     }
-    voices_[voice] = state;
+    voices_.emplace_hint(voices_.end(), voice, state);
+    if (voices_.size() > kHistory) {
+        voices_.erase(voices_.begin());
+    }
+    Bound(played_);
     played_.push_back({std::string(clip), pitch, volume, voice});
     return voice;
 }
 
 void HeadlessAudio::Stop(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end() && !it->second.stopped) {
-        it->second.stopped = true;
+    // Stopping twice, or a voice that ended long ago and was forgotten, records nothing.
+    if (voices_.erase(voice) > 0) {
+        Bound(stopped_);
         stopped_.push_back(voice);
     }
 }
 
 bool HeadlessAudio::IsPlaying(VoiceId voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.stopped) {
-        return false;
-    }
-    return it->second.endsAt == 0 || RealNow() < it->second.endsAt;
+    return it != voices_.end() && (it->second.endsAt == 0 || RealNow() < it->second.endsAt);
 }
 
 void HeadlessAudio::DefineSnapshot(const std::string& name, float volume) {
@@ -53,6 +63,7 @@ void HeadlessAudio::DefineSnapshot(const std::string& name, float volume) {
 
 void HeadlessAudio::TransitionToSnapshot(std::string_view name, float) {
     snapshot_ = std::string(name);
+    Bound(snapshots_);
     snapshots_.push_back(snapshot_);
 }
 

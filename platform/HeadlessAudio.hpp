@@ -12,6 +12,10 @@ namespace sevenfold {
 // machines without sound. Clips need not be loaded: every play is recorded. A voice counts as
 // playing until stopped or, for a loaded clip, until its length (at its pitch) has passed in
 // real time on the engine clock. Snapshots need not be defined.
+//
+// A long headless run (simulate) plays millions of sounds, so memory is bounded: only the
+// latest kHistory voices are kept (an older one counts as ended), and each history keeps at
+// least its latest kHistory entries.
 class HeadlessAudio : public AudioDevice {
 public:
     struct PlayRecord {
@@ -30,6 +34,8 @@ public:
     void TransitionToSnapshot(std::string_view name, float seconds) override;
     std::string CurrentSnapshot() const override { return snapshot_; }
 
+    static constexpr std::size_t kHistory = 4096;
+
     const std::vector<PlayRecord>& Played() const { return played_; }
     const std::vector<VoiceId>& Stopped() const { return stopped_; }
     // Every snapshot switched to, in order.
@@ -39,7 +45,6 @@ public:
 private:
     struct Voice {
         double endsAt = 0;  // real time; 0: until stopped
-        bool stopped = false;
     };
 
     std::map<std::string, double, std::less<>> clipSeconds_;

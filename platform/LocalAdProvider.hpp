@@ -34,6 +34,8 @@ public:
 
     enum class Showing { Nothing, Interstitial, Rewarded };
 
+    LocalAdProvider* AsLocal() override { return this; }
+
     explicit LocalAdProvider(AdMode mode = AdMode::Ready) : mode_(mode) {}
     ~LocalAdProvider() override;
     LocalAdProvider(const LocalAdProvider&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/UiRect.hpp"
 
+#include <vector>
+
 #include "platform/Element.hpp"
 #include "platform/Engine.hpp"
 
@@ -65,16 +67,42 @@ Affine UiRect::LocalToParent() const {
     return LocalToParentIn(ParentArea());
 }
 
-Affine UiRect::LocalToWorld() const {
-    if (const Element* parent = owner_->Parent()) {
-        return parent->Rect().LocalToWorld() * LocalToParent();
+UiRect::WorldPlacement UiRect::PlaceInWorld() const {
+    // Screens are shallow; a deeper chain than the inline room spills to the heap.
+    constexpr std::size_t kInline = 32;
+    std::array<const UiRect*, kInline> inlineChain;
+    std::vector<const UiRect*> deepChain;
+    std::size_t depth = 0;
+    for (const Element* e = owner_; e != nullptr; e = e->Parent(), ++depth) {
+        if (depth < kInline) {
+            inlineChain[depth] = &e->Rect();
+        } else {
+            if (deepChain.empty()) {
+                deepChain.assign(inlineChain.begin(), inlineChain.end());
+            }
+            deepChain.push_back(&e->Rect());
+        }
     }
-    return LocalToParent();
+    const UiRect* const* chain = deepChain.empty() ? inlineChain.data() : deepChain.data();
+
+    // The same products in the same order as composing upwards: (root · a) · b …
+    WorldPlacement placed{Affine::Identity(), {{0, 0}, Engine::Current().CanvasSize()}};
+    for (std::size_t i = depth; i-- > 0;) {
+        const UiRect& rect = *chain[i];
+        const Affine local = rect.LocalToParentIn(placed.area);
+        placed.world = i + 1 == depth ? local : placed.world * local;
+        const Float2 size = rect.SizeIn(placed.area);
+        placed.area = {-Float2::Scale(rect.pivot_, size), size};
+    }
+    return placed;
+}
+
+Affine UiRect::LocalToWorld() const {
+    return PlaceInWorld().world;
 }
 
 std::array<Float3, 4> UiRect::WorldCorners() const {
-    Affine world = LocalToWorld();
-    RectArea area = LocalArea();
+    const auto [world, area] = PlaceInWorld();
     Float2 lo = area.min;
     Float2 hi = area.Max();
     return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
@@ -119,11 +147,12 @@ bool UiRect::ScreenPointToLocal(Float2 screenPoint, Float2& local) const {
 }
 
 bool UiRect::ContainsScreenPoint(Float2 screenPoint) const {
-    Float2 local;
-    if (!ScreenPointToLocal(screenPoint, local)) {
+    const auto [world, area] = PlaceInWorld();
+    const auto point = world.UnprojectOntoPlane(screenPoint);
+    if (!point) {
         return false;
     }
-    RectArea area = LocalArea();
+    const Float2 local = *point;
     Float2 hi = area.Max();
     return local.x >= area.min.x && local.x <= hi.x && local.y >= area.min.y && local.y <= hi.y;
 }

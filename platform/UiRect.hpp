@@ -105,6 +105,14 @@ public:
     Affine LocalToParentIn(const RectArea& parent) const;
 
 private:
+    // The map to world space and the own rectangle, worked out from the root down in one pass
+    // (each area depends on the parent's, so asking upwards would repeat the chain per level).
+    struct WorldPlacement {
+        Affine world;
+        RectArea area;
+    };
+    WorldPlacement PlaceInWorld() const;
+
     Element* owner_;
     Float2 anchorMin_{0.5f, 0.5f};
     Float2 anchorMax_{0.5f, 0.5f};

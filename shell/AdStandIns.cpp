@@ -18,7 +18,7 @@ void SetShown(const WeakRef<Element>& element, bool shown) {
 }  // namespace
 
 LocalAdProvider* AdStandIns::Provider() {
-    return dynamic_cast<LocalAdProvider*>(&Services::Ads());
+    return Services::Ads().AsLocal();
 }
 
 void AdStandIns::Awake() {
@@ -65,7 +65,8 @@ void AdStandIns::Refresh() {
     if (Button* close = interstitialClose.Get()) {
         close->SetInteractable(ads != nullptr && ads->CanClose());
     }
-    if (Text* countdown = rewardedCountdown.Get(); countdown != nullptr && ads != nullptr) {
+    if (Text* countdown = rewardedCountdown.Get();
+        countdown != nullptr && showing == LocalAdProvider::Showing::Rewarded) {
         countdown->SetText(std::to_string(ads->RewardedSecondsLeft()));
     }
 }
