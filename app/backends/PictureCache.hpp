@@ -42,7 +42,8 @@ struct PictureTexture {
 // Textures of the code-drawn pictures (PictureRaster), by name, exact pixel size and colour,
 // so they are copied pixel for pixel with no per-pixel colour work while drawing.
 //
-// Implemented: pictures are drawn once per name and size, then coloured once per tint (body ×
+// Implemented: pictures are drawn once per name and size (one of kKeptRasterPixels or more
+// again for each new tint: only its textures are kept), then coloured once per tint (body ×
 // tint, plus the light layer) into textures of the window's pixel format; an empty name is
 // "Square"; an unknown name draws as "Rounded" with one warning naming it; what goes unused
 // for kKeptFrames frames is freed, so sizes and colours passed through in an animation do not
@@ -55,6 +56,8 @@ class PictureCache {
 public:
     static constexpr int kKeptFrames = 120;
     static constexpr int kLargestSide = 4096;
+    // Pictures of at least this many pixels are freed once coloured (see Colour).
+    static constexpr std::size_t kKeptRasterPixels = 65536;
 
     explicit PictureCache(SDL_Renderer* renderer);
     ~PictureCache();
@@ -87,6 +90,8 @@ private:
     const DrawnPicture& Draw(const Shape& shape);
 
     SDL_Renderer* renderer_;
+    // Textures are coloured in place (SDL_LockTexture) rather than uploaded from a copy.
+    bool lockPixels_ = false;
     std::map<Shape, Raster, std::less<>> rasters_;
     std::map<Coloured, Texture, std::less<>> textures_;
     std::set<std::string, std::less<>> warned_;
