@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -104,18 +105,54 @@ std::optional<PictureTexture> PictureCache::Find(const PictureRequest& request) 
     return it->second.picture;
 }
 
+DrawnPicture PictureCache::Paint(const Shape& shape) {
+    const auto& [name, width, height, radius] = shape;
+    if (name.empty()) {
+        return {PictureRaster::DrawRounded(width, height, radius / 4.0f), {}};
+    }
+    return PictureRaster::Draw(name, width, height).value_or(DrawnPicture{});
+}
+
 const DrawnPicture& PictureCache::Draw(const Shape& shape) {
     Raster& raster = rasters_[shape];
     raster.lastUsed = frame_;
     if (raster.picture.body.IsEmpty()) {
-        const auto& [name, width, height, radius] = shape;
-        if (name.empty()) {
-            raster.picture.body = PictureRaster::DrawRounded(width, height, radius / 4.0f);
-        } else if (auto drawn = PictureRaster::Draw(name, width, height)) {
-            raster.picture = std::move(*drawn);
-        }
+        raster.picture = Paint(shape);
     }
     return raster.picture;
+}
+
+void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
+    std::vector<Shape> shapes;
+    for (const PictureRequest& request : requests) {
+        Shape shape = ShapeOf(request);
+        if (textures_.contains(Coloured{shape, TintBytes(request.tint)})) {
+            continue;
+        }
+        if (auto raster = rasters_.find(shape);
+            raster != rasters_.end() && !raster->second.picture.body.IsEmpty()) {
+            continue;
+        }
+        if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+            shapes.push_back(std::move(shape));
+        }
+    }
+    // A single picture is painted when asked for, in bands of its own.
+    if (shapes.size() < 2) {
+        return;
+    }
+    std::vector<DrawnPicture> painted(shapes.size());
+    std::atomic<std::size_t> next{0};
+    PictureRaster::RunOnPainters([&] {
+        for (std::size_t i = next++; i < shapes.size(); i = next++) {
+            painted[i] = Paint(shapes[i]);
+        }
+    });
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Raster& raster = rasters_[shapes[i]];
+        raster.picture = std::move(painted[i]);
+        raster.lastUsed = frame_;
+    }
 }
 
 PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {

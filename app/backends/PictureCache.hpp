@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/backends/PictureRaster.hpp"
 #include "platform/ColorRgba.hpp"
@@ -68,6 +69,10 @@ public:
     PictureTexture Get(const PictureRequest& request);
     // The picture when it is at hand (made earlier and not yet freed), else nothing.
     std::optional<PictureTexture> Find(const PictureRequest& request);
+    // Paints the pictures of these requests that are not at hand, side by side on the
+    // painting threads, so that the Gets that follow in this frame only colour them (a frame
+    // that needs many new pictures at once: the first, or one after a resize).
+    void Prepare(const std::vector<PictureRequest>& requests);
     void Sweep();
     std::size_t TextureCount() const { return textures_.size(); }
 
@@ -88,6 +93,7 @@ private:
     Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
+    static DrawnPicture Paint(const Shape& shape);
 
     SDL_Renderer* renderer_;
     // Textures are coloured in place (SDL_LockTexture) rather than uploaded from a copy.

@@ -56,10 +56,11 @@ public:
     }
 
     // Runs `work` on the calling thread and on every worker at once, and returns when all
-    // have returned. A second caller meanwhile (another thread painting) runs it alone.
+    // have returned. A second caller meanwhile (another thread painting, or the work itself)
+    // runs it alone.
     void RunOnAll(const std::function<void()>& work) {
-        std::unique_lock busy(busy_, std::try_to_lock);
-        if (!busy.owns_lock() || threads_.empty()) {
+        bool idle = false;
+        if (threads_.empty() || !busy_.compare_exchange_strong(idle, true)) {
             work();
             return;
         }
@@ -74,6 +75,7 @@ public:
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return running_ == 0; });
         work_ = nullptr;
+        busy_ = false;
     }
 
 private:
@@ -115,7 +117,9 @@ private:
         }
     }
 
-    std::mutex busy_;
+    // Taken by the caller whose work the workers run; another caller meanwhile (a worker
+    // painting a large picture for it, say) runs its work alone.
+    std::atomic<bool> busy_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -191,6 +195,10 @@ RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
                },
                width, height)
         .body;
+}
+
+void PictureRaster::RunOnPainters(const std::function<void()>& work) {
+    BandWorkers::Shared().RunOnAll(work);
 }
 
 bool PictureRaster::IsKnown(std::string_view name) {
