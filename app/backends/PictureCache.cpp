@@ -141,11 +141,22 @@ void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
     if (shapes.size() < 2) {
         return;
     }
+    // Large pictures first, each in bands over all the painting threads; then the others,
+    // one a thread at a time.
     std::vector<DrawnPicture> painted(shapes.size());
+    std::vector<std::size_t> small;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const auto& [name, width, height, radius] = shapes[i];
+        if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
+            painted[i] = Paint(shapes[i]);
+        } else {
+            small.push_back(i);
+        }
+    }
     std::atomic<std::size_t> next{0};
     PictureRaster::RunOnPainters([&] {
-        for (std::size_t i = next++; i < shapes.size(); i = next++) {
-            painted[i] = Paint(shapes[i]);
+        for (std::size_t k = next++; k < small.size(); k = next++) {
+            painted[small[k]] = Paint(shapes[small[k]]);
         }
     });
     for (std::size_t i = 0; i < shapes.size(); ++i) {
