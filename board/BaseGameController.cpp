@@ -66,9 +66,12 @@ Float2 BaseGameController::GetBrickSize() const {
 }
 
 Float2 BaseGameController::GetWorldBrickSize() const {
-    const auto corners = fieldTransform->Rect().WorldCorners();
-    return {(corners[2].x - corners[0].x) / static_cast<float>(bricksCount.x),
-            (corners[2].y - corners[0].y) / static_cast<float>(bricksCount.y)};
+    return CellSizeWithin(fieldTransform->Rect().WorldCorners());
+}
+
+Float2 BaseGameController::CellSizeWithin(const std::array<Float3, 4>& fieldCorners) const {
+    return {(fieldCorners[2].x - fieldCorners[0].x) / static_cast<float>(bricksCount.x),
+            (fieldCorners[2].y - fieldCorners[0].y) / static_cast<float>(bricksCount.y)};
 }
 
 Float2 BaseGameController::GetBrickPosition(Float2 coords) const {
@@ -78,8 +81,10 @@ Float2 BaseGameController::GetBrickPosition(Float2 coords) const {
 }
 
 Int2 BaseGameController::BrickPositionToCoords(Float3 position, Float2 pivot) const {
-    const Float2 w = GetWorldBrickSize();
-    const Float3 o = fieldTransform->Rect().WorldCorners()[0];
+    // The field's corners once: both the cell size and the origin come from them.
+    const auto corners = fieldTransform->Rect().WorldCorners();
+    const Float2 w = CellSizeWithin(corners);
+    const Float3 o = corners[0];
     const float fx = (position.x - o.x - pivot.x * w.x) / w.x;
     const float fy = (position.y - o.y - pivot.y * w.y) / w.y;
     return {RoundHalfToEven(fx), RoundHalfToEven(fy)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,8 @@ protected:
 
 private:
     Float2 GetWorldBrickSize() const;
+    // One cell of the board in screen units, from the field's world corners.
+    Float2 CellSizeWithin(const std::array<Float3, 4>& fieldCorners) const;
 
     int highlightSortingOrder = 0;
 };
