@@ -50,7 +50,8 @@ private:
     HeadlessRunner runner_;
 };
 
-// What a press on the piece lands on, as pointer input finds it now: from the tree.
+// What a press on the piece lands on, as pointer input finds it now: from the tree, with the
+// pass over it kept from the last press (nothing has changed in between).
 void BM_GamePressHitTest(benchmark::State& state) {
     GameOnScreen game;
     const Float2 point = game.PieceCentre();
@@ -60,6 +61,19 @@ void BM_GamePressHitTest(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(game.GetEngine().ElementCount());
 }
 BENCHMARK(BM_GamePressHitTest)->Unit(benchmark::kNanosecond);
+
+// The same press just after the screen's structure has changed (as after a move, when bricks
+// have come and gone): the pass over the tree is made again before the graphics are tried.
+void BM_GamePressHitTestAfterAChange(benchmark::State& state) {
+    GameOnScreen game;
+    Engine& engine = game.GetEngine();
+    const Float2 point = game.PieceCentre();
+    for (auto _ : state) {
+        engine.NoteStructureChanged();
+        benchmark::DoNotOptimize(engine.HitTestForInput(point));
+    }
+}
+BENCHMARK(BM_GamePressHitTestAfterAChange)->Unit(benchmark::kNanosecond);
 
 // The same answer found as pointer input used to find it: the whole draw list built, then
 // searched from the top. Side by side with the one above.

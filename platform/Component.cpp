@@ -26,6 +26,12 @@ void Component::SetEnabled(bool enabled) {
     Engine::Current().Refresh(*this);
 }
 
+void Component::StructureChanged() {
+    if (Engine::Exists()) {
+        Engine::Current().NoteStructureChanged();
+    }
+}
+
 void Component::PauseUpdates() {
     updatesPaused_ = true;
 }

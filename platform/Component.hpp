@@ -104,6 +104,9 @@ protected:
     // it yet, as if it had never paused). Both are cheap and may be repeated.
     void PauseUpdates();
     void ResumeUpdates();
+    // For a setter of a field that hit testing reads (a layer's order, a graphic's raycast
+    // target): bumps Engine::StructureStamp, when an engine exists.
+    static void StructureChanged();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -255,6 +255,7 @@ void Engine::JoinUpdates(Component& component) {
 }
 
 void Engine::ElementMoved(const Element& element) {
+    NoteStructureChanged();
     if (updateOrderDirty_) {
         return;
     }
@@ -462,6 +463,7 @@ void Engine::ReleaseDead() {
 }
 
 void Engine::NoteDestroyed(Component& component) {
+    NoteStructureChanged();
     if (component.stepping_) {
         stepperDestroyed_ = true;
     }
@@ -493,6 +495,7 @@ void Engine::BuildScreen(const std::string& name) {
     DestroyRoots(screen_->roots_);
     ReleaseDead();
     screen_ = std::make_unique<Screen>(name);
+    NoteStructureChanged();
     ConstructionScope scope;
     builders_.at(name)(*screen_);
 }
@@ -627,6 +630,7 @@ std::size_t Engine::ElementCount() const {
 // Lifecycle --------------------------------------------------------------------------------
 
 void Engine::ComponentAttached(Component& component) {
+    NoteStructureChanged();
     if (component.element_->IsDestroying()) {
         component.MarkDestroyed();
         return;
@@ -661,6 +665,7 @@ void Engine::Refresh(Component& component) {
         return;
     }
     component.enabledActive_ = wanted;
+    NoteStructureChanged();
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
@@ -715,6 +720,7 @@ void Engine::DestroyElement(Element& element) {
     for (Component* c : components) {
         if (c->enabledActive_) {
             c->enabledActive_ = false;
+            NoteStructureChanged();
             c->OnDisable();
         }
     }
@@ -729,6 +735,7 @@ void Engine::DestroyElement(Element& element) {
         e->MarkDestroyed();
     }
     Bury(element.DetachFromContainer());
+    NoteStructureChanged();
 }
 
 void Engine::DestroyComponent(Component& component) {
@@ -740,6 +747,7 @@ void Engine::DestroyComponent(Component& component) {
     component.listeners_.clear();
     if (component.enabledActive_) {
         component.enabledActive_ = false;
+        NoteStructureChanged();
         component.OnDisable();
     }
     if (component.awoken_) {

@@ -181,6 +181,14 @@ public:
 
     std::size_t ElementCount() const;
 
+    // A count bumped at every change of the screen's structure that hit testing sees: an
+    // element made, destroyed, moved (parent, sibling place, kept) or shown/hidden; a
+    // component attached, removed, or becoming enabled and active or not; a layer's sort order
+    // or override sorting, a graphic's raycast target; a screen load. Rectangles moving do not
+    // count. TreeHitTest keeps its pass over the tree while the count stays. Main thread.
+    std::uint64_t StructureStamp() const { return structureStamp_; }
+    void NoteStructureChanged() { ++structureStamp_; }
+
 private:
     friend class Element;
     friend class Component;
@@ -263,6 +271,7 @@ private:
     bool routingInput_ = false;
     bool textEntryReleased_ = false;
     mutable DrawList drawList_;
+    std::uint64_t structureStamp_ = 1;
     mutable TreeHitTest hitTest_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

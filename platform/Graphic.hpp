@@ -14,7 +14,12 @@ public:
     ColorRgba Color() const { return color_; }
     void SetColor(ColorRgba color) { color_ = color; }
     bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+    void SetRaycastTarget(bool value) {
+        if (raycastTarget_ != value) {
+            raycastTarget_ = value;
+            StructureChanged();
+        }
+    }
     // A multiplier on the colour set by controls for their states (a pressed or disabled
     // button); the drawn colour is colour × tint × the alpha of enclosing AlphaGroups.
     ColorRgba Tint() const { return tint_; }

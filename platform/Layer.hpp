@@ -13,9 +13,19 @@ namespace sevenfold {
 class Layer : public Component {
 public:
     int SortOrder() const { return sortOrder_; }
-    void SetSortOrder(int order) { sortOrder_ = order; }
+    void SetSortOrder(int order) {
+        if (sortOrder_ != order) {
+            sortOrder_ = order;
+            StructureChanged();
+        }
+    }
     bool OverrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) {
+        if (overrideSorting_ != value) {
+            overrideSorting_ = value;
+            StructureChanged();
+        }
+    }
     // Drawn by the main camera (rather than as a plain overlay); the renderer may use it to
     // pick a view transform. Both draw in screen space here.
     bool BoundToCamera() const { return boundToCamera_; }

@@ -1,5 +1,9 @@
 #include "platform/PointerRouter.hpp"
 
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
+
 #include "platform/Engine.hpp"
 
 namespace sevenfold {
@@ -47,12 +51,38 @@ Component* FindDragReceiver(Element* hit) {
     return FindWithRole(hit, Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
 }
 
+// The handler interface of a component that has its role. Within every object of one dynamic
+// type the interface lies at the same distance from the component part, so the cast (a walk of
+// the type's bases comparing type names) runs once per type and handler; each event after that
+// adds the distance it found. Main thread.
+template <typename Handler>
+Handler* As(Component& component) {
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    // Few types handle pointers: a short list beats hashing.
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(component);
+    auto* base = reinterpret_cast<std::byte*>(&component);
+    for (const Known& k : known) {
+        if (k.type == type) {
+            return reinterpret_cast<Handler*>(base + k.offset);
+        }
+    }
+    Handler* handler = dynamic_cast<Handler*>(&component);
+    if (handler) {
+        known.push_back({type, reinterpret_cast<std::byte*>(handler) - base});
+    }
+    return handler;
+}
+
 template <typename Handler>
 Handler* Live(const WeakRef<Component>& receiver) {
     static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
     Component* component = receiver.Get();
     return component && (component->PointerRoles() & kRoleOf<Handler>) != 0
-               ? dynamic_cast<Handler*>(component)
+               ? As<Handler>(*component)
                : nullptr;
 }
 
@@ -97,7 +127,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             pointer.dragReceiver = FindDragReceiver(hit);
             if (down) {
                 PointerEvent event{input.pointerId, input.position, {}, input.position, {}};
-                dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(event);
+                As<IPointerDownHandler>(*down)->OnPointerDown(event);
             }
             return;
         }
@@ -143,7 +173,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             if (receiver) {
                 PointerEvent event{
                     input.pointerId, input.position, {}, input.position, input.scroll};
-                dynamic_cast<IScrollHandler*>(receiver)->OnScroll(event);
+                As<IScrollHandler>(*receiver)->OnScroll(event);
             }
             return;
         }

@@ -21,17 +21,37 @@ inline const Component* EnabledWith(const Element& element, unsigned char role) 
 }  // namespace
 
 Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
-    nodes_.clear();
+    if (builtAt_ != engine.StructureStamp()) {
+        Rebuild(engine);
+    }
     if (++call_ == 0) {
         // After 2^32 calls: no stamp left from an earlier one may look current.
         placements_.assign(placements_.size(), Placement{});
         call_ = 1;
     }
+    screen_ = {{0, 0}, engine.CanvasSize()};
+
+    // From the top: the highest sort order first, equal orders the last opened first, and in
+    // each layer the last drawn graphic first.
+    for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
+        const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            if (Takes(*it, screenPoint)) {
+                return const_cast<Element*>(nodes_[static_cast<std::size_t>(*it)].element);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void TreeHitTest::Rebuild(const Engine& engine) {
+    builtAt_ = engine.StructureStamp();
+    // Placements are stamped per call, so those of the old nodes are stale already.
+    nodes_.clear();
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
     }
     usedBuckets_ = 0;
-    screen_ = {{0, 0}, engine.CanvasSize()};
     for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
         for (const auto& root : *roots) {
             Visit(*root, -1, Inherited{});
@@ -51,17 +71,6 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
         }
         order_[j] = i;
     }
-    // From the top: the highest sort order first, equal orders the last opened first, and in
-    // each layer the last drawn graphic first.
-    for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
-        const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
-        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-            if (Takes(*it, screenPoint)) {
-                return const_cast<Element*>(nodes_[static_cast<std::size_t>(*it)].element);
-            }
-        }
-    }
-    return nullptr;
 }
 
 std::size_t TreeHitTest::OpenBucket(int sortOrder) {

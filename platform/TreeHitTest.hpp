@@ -23,9 +23,12 @@ class Engine;
 // count for nothing, and a graphic below a RectMask is hit only inside the clip and only when
 // drawn at all (not wholly clipped away).
 //
-// One pass over the tree notes the layers and the hit-testable graphics in drawing order; the
-// graphics are then tried from the top, each element's placement worked out once and only when
-// a graphic at or below it is tried. The storage is kept between calls. Main thread, any phase.
+// One pass over the tree notes the layers and the hit-testable graphics in drawing order; it is
+// kept between calls and made again only once Engine::StructureStamp has moved (an element or
+// component made, destroyed, moved, shown, hidden, enabled or disabled, a layer's order or a
+// raycast target changed). Each call then tries the graphics from the top, working out each
+// element's placement (rectangles move freely between calls) once and only when a graphic at or
+// below it is tried. Main thread, any phase.
 class TreeHitTest {
 public:
     // The topmost hit-testable element at the screen point, or nothing.
@@ -65,12 +68,16 @@ private:
         std::int32_t mask = -1;
     };
 
+    // The structural pass: nodes, layer buckets in order, graphics, masks.
+    void Rebuild(const Engine& engine);
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
     const Placement& Placed(std::int32_t index);
     const RectArea& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
 
+    // The structure stamp the pass was made at (stamps start at 1).
+    std::uint64_t builtAt_ = 0;
     std::vector<Node> nodes_;
     std::vector<Placement> placements_;
     std::uint32_t call_ = 0;

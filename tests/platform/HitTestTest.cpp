@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "common/ScreenKit.hpp"
 #include "platform/AlphaGroup.hpp"
 #include "platform/DrawList.hpp"
+#include "platform/Graphic.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Layer.hpp"
 #include "platform/ModalPanel.hpp"
@@ -237,6 +239,158 @@ TEST(HitTest, TheTreeAnswersWhatTheDrawListAnswersEverywhere) {
     // The screens are varied enough to hit and to miss often.
     EXPECT_GT(hits, 10000);
     EXPECT_GT(misses, 10000);
+}
+
+// A small screen where every element lies over the centre: canvas A (order 0) holds, in drawing
+// order, Back, Holder/Front (Holder lies off the centre, Front on it), Popup (a layer of its
+// own at order -5) with PopupBox, Top (nothing drawn) and Hidden (hidden); canvas B (order -1)
+// holds Under. Front is hit.
+struct StackedScreen {
+    static constexpr Float2 kCentre{540, 960};
+
+    explicit StackedScreen(Engine& engine)
+        : a(engine.ActiveScreen().CreateCanvas("A", 0)),
+          b(engine.ActiveScreen().CreateCanvas("B", -1)),
+          back(testing::Box(a, "Back", {0, 0}, {400, 400})),
+          holder(a.CreateChild("Holder")),
+          front(testing::Box(holder, "Front", {-300, 0}, {200, 200})),
+          popup(a.CreateChild("Popup")),
+          popupBox(testing::Box(popup, "PopupBox", {0, 0}, {100, 100})),
+          top(a.CreateChild("Top")),
+          hidden(testing::Box(a, "Hidden", {0, 0}, {100, 100})),
+          under(testing::Box(b, "Under", {0, 0}, {400, 400})) {
+        holder.Rect().SetSizeDelta({100, 100});
+        holder.Rect().SetAnchoredPosition({300, 0});
+        Layer& popupLayer = popup.AddComponent<Layer>();
+        popupLayer.SetSortOrder(-5);
+        popupLayer.SetOverrideSorting(true);
+        popup.AddComponent<PointerHitTester>();
+        top.Rect().SetSizeDelta({100, 100});
+        hidden.SetActive(false);
+    }
+
+    Element& a;
+    Element& b;
+    Element& back;
+    Element& holder;
+    Element& front;
+    Element& popup;
+    Element& popupBox;
+    Element& top;
+    Element& hidden;
+    Element& under;
+};
+
+// The pass over the tree is kept between hit tests: every kind of change that moves the answer
+// must make it again, on the very next hit test.
+TEST(HitTest, EveryChangeOfStructureIsSeenByTheNextHitTest) {
+    struct Case {
+        const char* change;
+        std::function<void(Engine&, StackedScreen&)> apply;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&, StackedScreen&) {}, "A/Holder/Front"},
+        {"element hidden", [](Engine&, StackedScreen& s) { s.front.SetActive(false); }, "A/Back"},
+        {"element shown", [](Engine&, StackedScreen& s) { s.hidden.SetActive(true); }, "A/Hidden"},
+        {"element destroyed", [](Engine&, StackedScreen& s) { s.front.Destroy(); }, "A/Back"},
+        {"element made",
+         [](Engine&, StackedScreen& s) {
+             testing::Box(s.a, "New", {}, {9, 9});
+         },
+         "A/New"},
+        {"element reordered", [](Engine&, StackedScreen& s) { s.holder.SetAsFirstSibling(); },
+         "A/Back"},
+        {"element re-parented", [](Engine&, StackedScreen& s) { s.front.SetParent(&s.b, false); },
+         "A/Back"},
+        {"element kept across loads",
+         [](Engine& e, StackedScreen& s) { e.KeepAcrossLoads(s.front); }, "A/Back"},
+        {"graphic added", [](Engine&, StackedScreen& s) { s.top.AddComponent<Graphic>(); },
+         "A/Top"},
+        {"graphic disabled",
+         [](Engine&, StackedScreen& s) { s.front.GetComponent<Graphic>()->SetEnabled(false); },
+         "A/Back"},
+        {"graphic removed",
+         [](Engine&, StackedScreen& s) {
+             s.front.RemoveComponent(*s.front.GetComponent<Graphic>());
+         },
+         "A/Back"},
+        {"raycast target off",
+         [](Engine&, StackedScreen& s) {
+             s.front.GetComponent<Graphic>()->SetRaycastTarget(false);
+         },
+         "A/Back"},
+        {"mask added above", [](Engine&, StackedScreen& s) { s.holder.AddComponent<RectMask>(); },
+         "A/Back"},
+        {"canvas sort order",
+         [](Engine&, StackedScreen& s) { s.b.GetComponent<Layer>()->SetSortOrder(1); }, "B/Under"},
+        {"nested layer sort order",
+         [](Engine&, StackedScreen& s) { s.popup.GetComponent<Layer>()->SetSortOrder(5); },
+         "A/Popup/PopupBox"},
+        {"override sorting off",
+         [](Engine&, StackedScreen& s) {
+             s.popup.GetComponent<Layer>()->SetOverrideSorting(false);
+         },
+         "A/Popup/PopupBox"},
+        {"canvas layer disabled",
+         [](Engine&, StackedScreen& s) { s.a.GetComponent<Layer>()->SetEnabled(false); },
+         "B/Under"},
+        {"hit tester disabled",
+         [](Engine&, StackedScreen& s) { s.a.GetComponent<PointerHitTester>()->SetEnabled(false); },
+         "B/Under"},
+        {"hit tester removed",
+         [](Engine&, StackedScreen& s) {
+             s.a.RemoveComponent(*s.a.GetComponent<PointerHitTester>());
+         },
+         "B/Under"},
+        {"canvas made",
+         [](Engine& e, StackedScreen&) {
+             testing::Box(e.ActiveScreen().CreateCanvas("C", 3), "Over", {}, {9, 9});
+         },
+         "C/Over"},
+        {"screen loaded", [](Engine& e, StackedScreen&) { e.LoadScreen("Empty"); }, "nothing"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRunner runner;
+        Engine& engine = runner.GetEngine();
+        runner.Register("Empty", [](Screen&) {});
+        StackedScreen screen(engine);
+        ASSERT_EQ(Describe(engine.HitTest(StackedScreen::kCentre)), "A/Holder/Front");
+        c.apply(engine, screen);
+        EXPECT_EQ(Describe(engine.HitTest(StackedScreen::kCentre)), c.expected) << c.change;
+        EXPECT_EQ(engine.HitTest(StackedScreen::kCentre),
+                  engine.BuildDrawList().HitTest(StackedScreen::kCentre))
+            << c.change;
+    }
+}
+
+// Hit tests asked from the callbacks of a destruction see it as far as it has gone, and none
+// is kept past it.
+TEST(HitTest, AHitTestDuringADestructionIsNotKeptPastIt) {
+    class AsksOnDisable : public Component {
+    public:
+        explicit AsksOnDisable(std::string& seen) : seen_(&seen) {}
+
+    protected:
+        void OnDisable() override {
+            *seen_ = Describe(Engine::Current().HitTest(StackedScreen::kCentre));
+        }
+
+    private:
+        std::string* seen_;
+    };
+    HeadlessRunner runner;
+    Engine& engine = runner.GetEngine();
+    StackedScreen screen(engine);
+    std::string seen;
+    // The holder's components are disabled before Front's graphic: that look still hits Front.
+    screen.holder.AddComponent<AsksOnDisable>(seen);
+    ASSERT_EQ(engine.HitTest(StackedScreen::kCentre), &screen.front);
+    screen.holder.Destroy();
+    EXPECT_EQ(seen, "A/Holder/Front");
+    EXPECT_EQ(Describe(engine.HitTest(StackedScreen::kCentre)), "A/Back");
+    runner.Frame();
+    EXPECT_EQ(Describe(engine.HitTest(StackedScreen::kCentre)), "A/Back");
 }
 
 }  // namespace

@@ -182,5 +182,28 @@ TEST_F(PointerRouting, AReceiverDestroyedDuringTheGestureIsSkipped) {
     EXPECT_EQ(log, (Log{"piece:down"}));
 }
 
+// Handles clicks too, but its click interface lies elsewhere in the object than Clickable's.
+class PressAndClick : public Component, public IPointerDownHandler, public IPointerClickHandler {
+public:
+    PressAndClick(Log& log, std::string name) : log_(&log), name_(std::move(name)) {}
+    void OnPointerDown(const PointerEvent&) override { log_->push_back(name_ + ":down"); }
+    void OnPointerClick(const PointerEvent&) override { log_->push_back(name_ + ":click"); }
+
+private:
+    Log* log_;
+    std::string name_;
+};
+
+TEST_F(PointerRouting, EachTypeOfHandlerGetsItsOwnCallsWhateverWasRoutedBefore) {
+    testing::Box(canvas, "Left", {-300, 0}, {200, 200}).AddComponent<Clickable>(log, "left");
+    testing::Box(canvas, "Right", {300, 0}, {200, 200}).AddComponent<PressAndClick>(log, "right");
+    for (int round = 0; round < 2; ++round) {
+        runner.Tap(runner.CenterOf("Canvas/Left"));
+        runner.Tap(runner.CenterOf("Canvas/Right"));
+    }
+    EXPECT_EQ(log, (Log{"left:click", "right:down", "right:click", "left:click", "right:down",
+                        "right:click"}));
+}
+
 }  // namespace
 }  // namespace sevenfold
