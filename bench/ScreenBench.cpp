@@ -69,6 +69,20 @@ void BM_GameScreenReadAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenReadAndBuild)->Unit(benchmark::kMicrosecond);
 
+// A restart as the game pays it: the registered game screen (its description read once at
+// boot) torn down, built anew and run through its first frame, where its components start.
+void BM_GameScreenReload(benchmark::State& state) {
+    BootedGame game;
+    HeadlessRunner runner;
+    game.Boot().RegisterScreens(runner.GetEngine());
+    runner.Load(GameScreen::kName);
+    for (auto _ : state) {
+        runner.GetEngine().ReloadScreen();
+        runner.Frame();
+    }
+}
+BENCHMARK(BM_GameScreenReload)->Unit(benchmark::kMicrosecond);
+
 // The whole start-up of the game before its first frame: services, templates, content and
 // screens read and checked.
 void BM_GameBoot(benchmark::State& state) {

@@ -529,6 +529,9 @@ void GameController_Merged::OnGroupArrived(WeakRef<NumberedBrick> target, Int2 c
 void GameController_Merged::OnMergingAnimationEnd(WeakRef<NumberedBrick> target, Int2 cell,
                                                   std::shared_ptr<std::vector<Int2>> merged,
                                                   bool continuous, Callback onComplete) {
+    // The coin and the save of the board the cascade leaves, when it ends here, reach the
+    // store together; outside a move's batch they would be two commits.
+    const KeyValueStore::Batch step(Services::Store());
     if (RND::GetFloat(0, 1) < coinProbability) {
         UserProgress& progress = UserProgress::Current();
         progress.SetCoins(SaturatingAdd(progress.Coins(), 1));

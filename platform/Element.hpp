@@ -56,6 +56,11 @@ public:
     void SetParent(Element* parent, bool keepWorldPlacement = true);
 
     Element& CreateChild(std::string name);
+    // Room for that many children and components, for a builder that knows their numbers.
+    void Reserve(std::size_t children, std::size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
 
     // A direct child by name, or nothing.
     Element* FindChild(std::string_view name) const;

@@ -141,6 +141,7 @@ void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) 
 }
 
 void Engine::RunStarts() {
+    joiningInBatch_ = true;
     for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
         std::vector<WeakRef<Component>> batch = std::move(startQueue_);
         startQueue_.clear();
@@ -160,6 +161,8 @@ void Engine::RunStarts() {
             }
         }
     }
+    joiningInBatch_ = false;
+    JoinBatch();
 }
 
 namespace {
@@ -232,6 +235,14 @@ void Engine::JoinUpdates(Component& component) {
         return;
     }
     component.stepping_ = true;
+    if (joiningInBatch_) {
+        batch_.push_back(&component);
+        return;
+    }
+    InsertInOrder(component);
+}
+
+void Engine::InsertInOrder(Component& component) {
     // With destroyed components still listed the order of the list is not to be trusted.
     if (updateOrderDirty_ || stepperDestroyed_) {
         updateList_.push_back(&component);
@@ -252,6 +263,59 @@ void Engine::JoinUpdates(Component& component) {
     if (updating_ && index <= updateCursor_) {
         ++updateCursor_;
     }
+}
+
+namespace {
+
+// A batch at least this large, and at least as large as the list, is placed by one walk of
+// the tree instead of one ordered insert each (the result is the same list): a screen load's
+// components joining, not a few views made during play.
+constexpr std::size_t kWalkedBatch = 64;
+
+}  // namespace
+
+void Engine::JoinBatch() {
+    if (batch_.empty()) {
+        return;
+    }
+    std::vector<Component*> batch = std::move(batch_);
+    batch_.clear();
+    // Those destroyed since they started never join (as if they had joined and left).
+    std::erase_if(batch, [](Component* c) {
+        if (!c->IsAlive() || c->destroying_) {
+            c->stepping_ = false;
+            return true;
+        }
+        return false;
+    });
+    if (updateOrderDirty_ || stepperDestroyed_) {
+        updateList_.insert(updateList_.end(), batch.begin(), batch.end());
+        updateOrderDirty_ = !batch.empty() || updateOrderDirty_;
+        return;
+    }
+    if (batch.size() < kWalkedBatch || batch.size() < updateList_.size()) {
+        for (Component* c : batch) {
+            InsertInOrder(*c);
+        }
+        return;
+    }
+    // The listed components and the newcomers are exactly the live steppers of the tree, and
+    // the list is in tree order: one walk lists them all in order.
+    std::vector<Component*> ordered;
+    ordered.reserve(updateList_.size() + batch.size());
+    const auto collect = [&ordered](const auto& self, const Element& element) -> void {
+        for (const auto& c : element.components_) {
+            if (c->stepping_ && c->IsAlive()) {
+                ordered.push_back(c.get());
+            }
+        }
+        for (const auto& child : element.children_) {
+            self(self, *child);
+        }
+    };
+    ForEachRoot([&](const Element& root) { collect(collect, root); });
+    assert(ordered.size() == updateList_.size() + batch.size());
+    updateList_ = std::move(ordered);
 }
 
 void Engine::ElementMoved(const Element& element) {
@@ -678,6 +742,27 @@ void Engine::Refresh(Component& component) {
 }
 
 void Engine::RefreshSubtree(Element& root) {
+    // A subtree with no awoken component has nothing to refresh while a build runs (nothing
+    // is awoken before its end) or while it is hidden (nothing hidden is awoken): one just
+    // built being hidden as described, a hidden template copy being hidden.
+    if (constructionDepth_ > 0 || !root.ActiveInHierarchy()) {
+        const auto awoken = [](const auto& self, const Element& element) -> bool {
+            for (const auto& c : element.components_) {
+                if (c->awoken_) {
+                    return true;
+                }
+            }
+            for (const auto& child : element.children_) {
+                if (self(self, *child)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!awoken(awoken, root)) {
+            return;
+        }
+    }
     std::vector<Element*> elements;
     CollectSubtree(root, elements);
     std::vector<WeakRef<Component>> components;

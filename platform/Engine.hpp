@@ -221,7 +221,11 @@ private:
     // components, in their order, before its children).
     bool ComesBefore(const Component& a, const Component& b) const;
     // A started component that may update joins the update list at its place in tree order.
+    // During the Start phase newcomers are gathered and placed together when it ends
+    // (JoinBatch); the list comes out the same as with one insert each.
     void JoinUpdates(Component& component);
+    void InsertInOrder(Component& component);
+    void JoinBatch();
     // The element has a new parent or sibling place: the list is put in order again before the
     // next Update phase if a listed component lies in its subtree.
     void ElementMoved(const Element& element);
@@ -254,6 +258,8 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
     bool updateOrderDirty_ = false;
+    bool joiningInBatch_ = false;
+    std::vector<Component*> batch_;
     bool updating_ = false;
     std::size_t updateCursor_ = 0;
     bool stepperDestroyed_ = false;

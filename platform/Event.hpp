@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,22 +28,34 @@ private:
         bool alive;
     };
     struct State {
+        // In token order (tokens only grow, compaction keeps the order).
         std::vector<std::shared_ptr<Slot>> slots;
         Token lastToken = 0;
         int raising = 0;
+        // Removed slots still listed: they are taken out together once they are as many as
+        // the live ones, so that a screen's listeners leaving one by one cost no more than
+        // their number.
+        std::size_t dead = 0;
 
         void Remove(Token token) {
-            for (auto& slot : slots) {
-                if (slot->token == token) {
-                    slot->alive = false;
-                }
+            const auto at = std::lower_bound(
+                slots.begin(), slots.end(), token,
+                [](const std::shared_ptr<Slot>& slot, Token t) { return slot->token < t; });
+            if (at == slots.end() || (*at)->token != token || !(*at)->alive) {
+                return;
             }
-            if (raising == 0) {
+            (*at)->alive = false;
+            ++dead;
+            if (raising == 0 && dead * 2 >= slots.size()) {
                 Compact();
             }
         }
         void Compact() {
+            if (dead == 0) {
+                return;
+            }
             std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->alive; });
+            dead = 0;
         }
     };
 

@@ -1,5 +1,7 @@
 #include "platform/MemoryStore.hpp"
 
+#include <utility>
+
 namespace sevenfold {
 
 bool MemoryStore::HasKey(std::string_view key) const {
@@ -25,13 +27,42 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 }
 
 void MemoryStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
-    ++writeCount_;
+    if (const auto it = values_.find(key); it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    Wrote();
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    // A key rewritten with text of about the same length (a saved game after each move)
+    // reuses its buffer.
+    if (const auto it = values_.find(key); it != values_.end()) {
+        if (std::string* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+        } else {
+            it->second = std::string(value);
+        }
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    Wrote();
+}
+
+void MemoryStore::Wrote() {
     ++writeCount_;
+    if (batchDepth_ > 0) {
+        batchWrote_ = true;
+    } else {
+        ++commitCount_;
+    }
+}
+
+void MemoryStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && std::exchange(batchWrote_, false)) {
+        ++commitCount_;
+    }
 }
 
 }  // namespace sevenfold

@@ -9,7 +9,8 @@
 namespace sevenfold {
 
 // A store that lives in memory only: for logic tests, and the fallback of a store that
-// cannot be written.
+// cannot be written. Batches change nothing here, but are counted as a disk store would
+// commit them.
 class MemoryStore : public KeyValueStore {
 public:
     using Value = std::variant<int, std::string>;
@@ -22,10 +23,22 @@ public:
 
     const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
     int WriteCount() const { return writeCount_; }
+    // The transactions a store on disk would make for the writes so far: one for each write
+    // outside a batch, one for each outermost batch with writes in it.
+    int CommitCount() const { return commitCount_; }
+
+protected:
+    void BeginBatch() override { ++batchDepth_; }
+    void EndBatch() override;
 
 private:
+    void Wrote();
+
     std::map<std::string, Value, std::less<>> values_;
     int writeCount_ = 0;
+    int commitCount_ = 0;
+    int batchDepth_ = 0;
+    bool batchWrote_ = false;
 };
 
 }  // namespace sevenfold

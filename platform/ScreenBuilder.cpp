@@ -1,7 +1,6 @@
 #include "platform/ScreenBuilder.hpp"
 
 #include <cassert>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,13 +15,23 @@ namespace {
 
 using Node = ScreenDescription::Node;
 
+// One build of a description: the elements made, indexed by Node::index, and the components
+// made, in build order.
 class Build {
 public:
     Build(const ScreenDescription& description, const ComponentRegistry& registry)
-        : description_(description), registry_(registry) {}
+        : registry_(registry), built_(description.nodeCount, nullptr) {
+        made_.reserve(description.componentCount);
+    }
 
     void Fill(const Node& node, Element& element) {
-        built_[&node] = &element;
+        assert(node.index < built_.size() && "a description is numbered when read");
+        built_[node.index] = &element;
+        if (!node.active) {
+            hidden_.push_back(&element);
+        }
+        element.Reserve(node.children.size(),
+                        node.components.size() + (node.layer ? 1 + node.layer->hitTest : 0));
         ApplyRect(node, element.Rect());
         if (node.layer) {
             Layer& layer = element.AddComponent<Layer>();
@@ -41,12 +50,11 @@ public:
                     continue;
                 }
                 if (value.hasRole) {
-                    FieldValue resolved = value;
-                    resolved.color = registry_.Resolve(value.role);
-                    use.type->Apply(component, *field, resolved, nullptr);
+                    use.type->Apply(component, *field, ColorValue(registry_.Resolve(value.role)),
+                                    nullptr);
                     if (registry_.Binder()) {
                         registry_.Binder()(component, value.role,
-                                           Setter(*use.type, *field, value, component));
+                                           Setter(*use.type, *field, value.role, component));
                     }
                 } else {
                     use.type->Apply(component, *field, value, nullptr);
@@ -65,18 +73,16 @@ public:
                 if (field->kind != FieldKind::Element && field->kind != FieldKind::ComponentRef) {
                     continue;
                 }
-                const Node* target = description_.Find(value.text);
-                assert(target != nullptr && "a checked description names only its elements");
-                use->type->Apply(*component, *field, value, built_.at(target));
+                assert(value.target < built_.size() && built_[value.target] != nullptr &&
+                       "a checked description names only its elements");
+                use->type->Apply(*component, *field, value, built_[value.target]);
             }
         }
         for (const auto& [use, component] : made_) {
             use->type->Finish(*component);
         }
-        for (const auto& [node, element] : built_) {
-            if (!node->active) {
-                element->SetActive(false);
-            }
+        for (Element* element : hidden_) {
+            element->SetActive(false);
         }
     }
 
@@ -90,15 +96,24 @@ public:
     }
 
 private:
-    // Sets the field again from a theme colour, while the component lives.
+    // A colour field's value: appliers of colours read the colour alone.
+    static FieldValue ColorValue(ColorRgba color) {
+        FieldValue value;
+        value.kind = FieldKind::Color;
+        value.color = color;
+        return value;
+    }
+
+    // Sets the field again from a theme colour, while the component lives. It keeps only the
+    // role's alpha rule, not the description's texts.
     static ComponentRegistry::ColorSetter Setter(const ComponentTypeBase& type,
-                                                 const FieldSpec& field, const FieldValue& value,
+                                                 const FieldSpec& field, const ColorRole& role,
                                                  Component& component) {
-        return [&type, &field, value, target = WeakRef<Component>(component)](ColorRgba color) {
+        return [&type, &field, rule = ColorRole{{}, role.index, role.setAlpha, role.alpha},
+                target = WeakRef<Component>(component)](ColorRgba color) {
             if (Component* live = target.Get()) {
-                FieldValue set = value;
-                set.color = ComponentRegistry::Apply(value.role, color);
-                type.Apply(*live, field, set, nullptr);
+                type.Apply(*live, field, ColorValue(ComponentRegistry::Apply(rule, color)),
+                           nullptr);
             }
         };
     }
@@ -127,9 +142,9 @@ private:
         }
     }
 
-    const ScreenDescription& description_;
     const ComponentRegistry& registry_;
-    std::unordered_map<const Node*, Element*> built_;
+    std::vector<Element*> built_;
+    std::vector<Element*> hidden_;
     std::vector<std::pair<const ScreenDescription::ComponentUse*, Component*>> made_;
 };
 

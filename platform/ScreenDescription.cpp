@@ -1,5 +1,6 @@
 #include "platform/ScreenDescription.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <set>
 
@@ -137,6 +138,12 @@ public:
         CheckReferences(description);
         if (problemCount_ > 0) {
             return std::nullopt;
+        }
+        for (Node& root : description.roots) {
+            Number(root, description);
+        }
+        for (Node& root : description.roots) {
+            ResolveTargets(root, description);
         }
         return description;
     }
@@ -543,6 +550,30 @@ private:
             paths("show", state.show);
             paths("hide", state.hide);
             description.states.push_back(std::move(state));
+        }
+    }
+
+    static void Number(Node& node, ScreenDescription& description) {
+        node.index = description.nodeCount++;
+        description.componentCount += node.components.size();
+        for (Node& child : node.children) {
+            Number(child, description);
+        }
+    }
+
+    // Paths are looked up once here, never at build time.
+    static void ResolveTargets(Node& node, const ScreenDescription& description) {
+        for (ScreenDescription::ComponentUse& use : node.components) {
+            for (auto& [field, value] : use.values) {
+                if (field->kind == FieldKind::Element || field->kind == FieldKind::ComponentRef) {
+                    const Node* target = description.Find(value.text);
+                    assert(target != nullptr && "references are checked before");
+                    value.target = target->index;
+                }
+            }
+        }
+        for (Node& child : node.children) {
+            ResolveTargets(child, description);
         }
     }
 

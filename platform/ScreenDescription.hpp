@@ -37,6 +37,9 @@ struct ScreenDescription {
     };
 
     struct Node {
+        // Its place in the description's elements, depth first from the first root (0 ..
+        // nodeCount - 1): builds index their tables by it.
+        std::size_t index = 0;
         std::string name;
         // From the top of the description: "Background/Score" (for a template the root is
         // ".", its children "Child", ...). Used in messages and references.
@@ -73,6 +76,9 @@ struct ScreenDescription {
     // A screen's roots; a template's one root.
     std::vector<Node> roots;
     std::vector<State> states;
+    // Elements and component uses in the whole description.
+    std::size_t nodeCount = 0;
+    std::size_t componentCount = 0;
 
     // Reads and checks a description. Every problem is one line naming the file and, where it
     // concerns one, the element's path; with any problem there is no description.

@@ -39,6 +39,8 @@ struct FieldValue {
     int integer = 0;  // Int, Bool (0 or 1), Enum (the value)
     float number = 0;
     std::string text;  // String; the path of Element and ComponentRef
+    // Element and ComponentRef of a read description: the Node::index of the element named.
+    std::size_t target = 0;
     Float2 vector;
     ColorRgba color;
     bool hasRole = false;

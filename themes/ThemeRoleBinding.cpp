@@ -8,13 +8,31 @@
 
 namespace sevenfold {
 
+namespace {
+
+// Whether the component is its element's drawing (the first live Graphic there), from the
+// roles found when it was attached: builds ask this of every themed colour.
+bool IsFirstGraphic(const Component& owner) {
+    if ((owner.DrawRoles() & Component::kGraphic) == 0) {
+        return false;
+    }
+    for (const auto& c : owner.GetElement().Components()) {
+        if (c->IsAlive() && (c->DrawRoles() & Component::kGraphic) != 0) {
+            return c.get() == &owner;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role, Setter setter) {
     const std::optional<ColorType> type = ThemeColor::Named(role.colorType);
     if (!type) {
         return;
     }
     Element& element = owner.GetElement();
-    if (dynamic_cast<Graphic*>(&owner) != nullptr && element.GetComponent<Graphic>() == &owner) {
+    if (IsFirstGraphic(owner)) {
         // The element's alpha is the role's own alpha from the build on, which is what
         // SetThemeColor keeps when setAlpha is false.
         SetThemeColor& applier = element.AddComponent<SetThemeColor>();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -208,13 +209,34 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
+    const auto it = values_.Values().find(key);
+    const int* held = it == values_.Values().end() ? nullptr : std::get_if<int>(&it->second);
+    if (held != nullptr && *held == value) {
+        Unchanged();
+        return;
+    }
     values_.SetInt(key, value);
     Persist(key);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    const auto it = values_.Values().find(key);
+    const std::string* held =
+        it == values_.Values().end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (held != nullptr && *held == value) {
+        Unchanged();
+        return;
+    }
     values_.SetString(key, value);
     Persist(key);
+}
+
+void SqliteStore::Unchanged() {
+    // The file already holds the value, or will with the keys still unsaved; a write outside
+    // a batch still retries those, as any write does.
+    if (batchDepth_ == 0) {
+        Flush();
+    }
 }
 
 void SqliteStore::Open() {
@@ -290,8 +312,10 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
     if (!LooksLikeSqlite(path_)) {
         return {OpenOutcome::Unusable, "not an SQLite file"};
     }
+    // One thread uses the connection (the main one), so SQLite need not lock it per call.
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         return ResultOf(db_, rc);
     }
@@ -320,14 +344,24 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
         if (*mode != "wal") {
             Log::Warning("store: " + path_.string() + " cannot use a write-ahead log; using " +
                          *mode + " journaling");
+        } else {
+            // Replaces SQLite's own checkpoint at commit, which would sync the disk on the main
+            // thread every thousand pages.
+            checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+            sqlite3_wal_hook(db_, &SqliteStore::OnLogCommit, this);
         }
         if (!Exec("PRAGMA synchronous=NORMAL") || !Exec(kCreateTable)) {
             return ResultOf(db_, sqlite3_errcode(db_));
         }
         tableExists = true;
-        if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-            SQLITE_OK) {
-            return ResultOf(db_, sqlite3_errcode(db_));
+        // Prepared once for the whole run: a move's commit parses no SQL.
+        for (auto [sql, statement] :
+             {std::pair{kUpsert, &upsert_}, std::pair{"BEGIN IMMEDIATE", &begin_},
+              std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+                SQLITE_OK) {
+                return ResultOf(db_, sqlite3_errcode(db_));
+            }
         }
     }
 
@@ -462,8 +496,13 @@ bool SqliteStore::MoveAside(const std::string& reason) {
 }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    // The checkpointer's connection goes first, so that this one is the last to close and
+    // folds the log back into the file.
+    checkpointer_.reset();
+    for (sqlite3_stmt** statement : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -472,7 +511,9 @@ void SqliteStore::Persist(std::string_view key) {
     if (!db_) {
         return;
     }
-    unsaved_.emplace(key);
+    if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) {
+        unsaved_.emplace_back(key);
+    }
     if (batchDepth_ == 0) {
         Flush();
     }
@@ -490,6 +531,7 @@ void SqliteStore::Flush() {
         return;
     }
     unsaved_.clear();
+    ++commits_;
     if (std::exchange(behind_, false)) {
         Log::Info("store: writing " + path_.string() +
                   " works again; values kept in memory "
@@ -503,11 +545,11 @@ std::optional<std::string> SqliteStore::WriteUnsaved() {
     const auto fail = [this, batch]() -> std::optional<std::string> {
         std::string reason = sqlite3_errmsg(db_);
         if (batch && !sqlite3_get_autocommit(db_)) {
-            Exec("ROLLBACK");
+            Run(rollback_);
         }
         return reason;
     };
-    if (batch && !Exec("BEGIN IMMEDIATE")) {
+    if (batch && !Run(begin_)) {
         return fail();
     }
     for (const std::string& key : unsaved_) {
@@ -515,7 +557,7 @@ std::optional<std::string> SqliteStore::WriteUnsaved() {
             return fail();
         }
     }
-    if (batch && !Exec("COMMIT")) {
+    if (batch && !Run(commit_)) {
         return fail();
     }
     return std::nullopt;
@@ -538,8 +580,29 @@ bool SqliteStore::Upsert(const std::string& key, const MemoryStore::Value& value
     return rc == SQLITE_DONE;
 }
 
+bool SqliteStore::Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
 bool SqliteStore::Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int SqliteStore::OnLogCommit(void* self, sqlite3* db, const char* schema, int pages) {
+    auto& store = *static_cast<SqliteStore*>(self);
+    store.checkpointer_->LogGrew(pages);
+    const std::optional<std::string> failure = store.checkpointer_->Failure();
+    if (failure && !std::exchange(store.checkpointFailureReported_, true)) {
+        Log::Warning("store: cannot checkpoint " + store.path_.string() + " in the background (" +
+                     *failure + "); the game does it itself");
+    }
+    // Busy while the background checkpoint runs; the next commit tries again.
+    if (pages >= (failure ? WalCheckpointer::kPages : WalCheckpointer::kMostPages)) {
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return SQLITE_OK;
 }
 
 void SqliteStore::ReportFailure(const std::string& what) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/backends/WalCheckpointer.hpp"
 #include "platform/KeyValueStore.hpp"
 #include "platform/MemoryStore.hpp"
 
@@ -27,6 +29,11 @@ namespace sevenfold {
 //   damaged. A power cut or system crash may roll back recent writes, never corrupt the file;
 // - the writes of a batch (KeyValueStore::Batch) are one transaction, made when the outermost
 //   batch ends (or the store closes): a kill before that loses them all, never some;
+// - a value equal to the one the key holds is not written again (the file already has it);
+// - the statements are prepared once at open; the log is copied back into the file (the
+//   checkpoint, which waits for the disk) on a thread of its own (WalCheckpointer), so a
+//   commit on the main thread only appends to the log (only a burst of thousands of writes
+//   makes the writer checkpoint itself, see WalCheckpointer::kMostPages);
 // - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
 //   kind and value disagree is skipped with a warning naming its key;
 // - a file that is not a usable store (not SQLite, damaged, or a `prefs` other than exactly the
@@ -66,6 +73,11 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // Whether every value set so far has reached the file.
     bool IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
+    // Transactions written to the file so far: one per write outside a batch, one per
+    // outermost batch, none for a value the key already held.
+    int CommitCount() const { return commits_; }
+    // Checkpoints made by the background thread so far (for tests).
+    int BackgroundCheckpoints() const { return checkpointer_ ? checkpointer_->Runs() : 0; }
 
 protected:
     void BeginBatch() override { ++batchDepth_; }
@@ -91,24 +103,39 @@ private:
     void Close();
 
     void Persist(std::string_view key);
+    // A setter found the value already held.
+    void Unchanged();
     // Writes every unsaved key, reporting a failure once.
     void Flush();
     // Writes every unsaved key; returns why it failed, or nothing when all were written.
     std::optional<std::string> WriteUnsaved();
     bool Upsert(const std::string& key, const MemoryStore::Value& value);
     bool Exec(const char* sql);
+    // Steps a prepared statement that returns no rows, and resets it.
+    bool Run(sqlite3_stmt* statement);
+    // SQLite's hook after each commit in WAL mode, on the main thread.
+    static int OnLogCommit(void* self, sqlite3* db, const char* schema, int pages);
     // Logs `what` as the run's one store error; later failures stay quiet.
     void ReportFailure(const std::string& what);
 
     std::filesystem::path path_;
     MemoryStore values_;
-    std::set<std::string, std::less<>> unsaved_;
+    // Keys set since the last write that worked, in the order they were first set. A move
+    // leaves a handful; the strings are short enough to need no allocation.
+    std::vector<std::string> unsaved_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     bool failureReported_ = false;
     // The last write failed: the next one that works says so.
     bool behind_ = false;
     int batchDepth_ = 0;
+    int commits_ = 0;
+    // Made once the file is open in WAL mode; ends before the connection closes.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    bool checkpointFailureReported_ = false;
 };
 
 }  // namespace sevenfold

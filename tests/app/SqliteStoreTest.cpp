@@ -194,6 +194,75 @@ TEST_F(SqliteStoreTest, ABatchReachesTheFileWholeWhenItsOutermostScopeEnds) {
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
 }
 
+TEST_F(SqliteStoreTest, OneTransactionPerWriteOrBatchAndNoneForAValueAlreadyHeld) {
+    SqliteStore store(StorePath());
+    const int opened = store.CommitCount();
+    store.SetInt("coins", 1);
+    store.SetString("game", "board");
+    EXPECT_EQ(store.CommitCount(), opened + 2);
+    // Held already: nothing to write.
+    store.SetInt("coins", 1);
+    store.SetString("game", "board");
+    EXPECT_EQ(store.CommitCount(), opened + 2);
+    // The same digits as the other kind are a change.
+    store.SetString("coins", "1");
+    EXPECT_EQ(store.CommitCount(), opened + 3);
+    {
+        KeyValueStore::Batch move(store);
+        store.SetString("game", "moved");
+        store.SetInt("BestScore", 40);
+        store.SetString("coins", "1");
+        store.SetString("game", "moved again");
+    }
+    EXPECT_EQ(store.CommitCount(), opened + 4);
+    {
+        KeyValueStore::Batch unchanged(store);
+        store.SetString("game", "moved again");
+    }
+    EXPECT_EQ(store.CommitCount(), opened + 4);
+    EXPECT_TRUE(store.IsPersistent());
+
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetString("coins"), "1");
+    EXPECT_EQ(reopened.GetString("game"), "moved again");
+    EXPECT_EQ(reopened.GetInt("BestScore"), 40);
+}
+
+TEST_F(SqliteStoreTest, TheLogIsFoldedBackInTheBackgroundStaysBoundedAndGoesAtClose) {
+    const fs::path log = StorePath().string() + "-wal";
+    // Each write adds at least one page to the log: unbounded, it would reach ten times the
+    // longest it may be.
+    const int writes = 5 * WalCheckpointer::kMostPages;
+    {
+        SqliteStore store(StorePath());
+        // Another program reading meanwhile, as the sqlite3 shell might.
+        RawDatabase reader(StorePath());
+        std::uintmax_t longest = 0;
+        for (int i = 1; i <= writes; ++i) {
+            store.SetInt("moves", i);
+            store.SetString("game", "board " + std::to_string(i));
+            if (i % 100 == 0) {
+                longest = std::max(longest, fs::file_size(log));
+            }
+        }
+        // A page of the log is the page and a 24-byte frame header. The writes made while a
+        // checkpoint syncs let it run past kMostPages, by how much depends on the disk.
+        EXPECT_LE(longest,
+                  static_cast<std::uintmax_t>(3 * WalCheckpointer::kMostPages) * (4096 + 24));
+        EXPECT_GE(store.BackgroundCheckpoints(), 1);
+        EXPECT_EQ(reader.Column("SELECT value FROM prefs WHERE key = 'moves'"),
+                  std::vector<std::string>{std::to_string(writes)});
+    }
+    // The last connection to close folds the log into the file and removes it.
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_FALSE(fs::exists(StorePath().string() + "-shm"));
+    SqliteStore reopened(StorePath());
+    EXPECT_EQ(reopened.GetInt("moves"), writes);
+    EXPECT_EQ(reopened.GetString("game"), "board " + std::to_string(writes));
+    EXPECT_TRUE(Lines(LogLevel::Warning).empty());
+    EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
 TEST_F(SqliteStoreTest, FileMadeByAnotherProgramIsUsedWithItsOtherContents) {
     {
         RawDatabase raw(StorePath());

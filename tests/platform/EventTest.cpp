@@ -50,6 +50,45 @@ TEST(Event, SubscribingInsideRaiseTakesEffectNextRaise) {
     EXPECT_EQ(added, 1);
 }
 
+// Removed listeners are taken out in batches: whatever the order of removals, and removals
+// twice or inside a raise, the ones left are called once each in subscription order.
+TEST(Event, ManyUnsubscribesLeaveTheRestInOrder) {
+    Event<> event;
+    std::vector<int> calls;
+    std::vector<Event<>::Token> tokens;
+    for (int i = 0; i < 40; ++i) {
+        tokens.push_back(event.Subscribe([&calls, i] { calls.push_back(i); }));
+    }
+    for (int i = 0; i < 40; i += 3) {
+        event.Unsubscribe(tokens[i]);
+        event.Unsubscribe(tokens[i]);
+    }
+    for (int i = 38; i >= 20; i -= 3) {
+        event.Unsubscribe(tokens[i]);
+    }
+    event.Subscribe([&] {
+        calls.push_back(100);
+        for (int i = 1; i < 20; i += 3) {
+            event.Unsubscribe(tokens[i]);
+        }
+    });
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 != 0 && !(i >= 20 && (38 - i) % 3 == 0)) {
+            expected.push_back(i);
+        }
+    }
+    event.Raise();
+    expected.push_back(100);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(event.SubscriberCount(), expected.size() - 7);
+
+    calls.clear();
+    event.Raise();
+    std::erase_if(expected, [](int i) { return i < 20 && i % 3 == 1; });
+    EXPECT_EQ(calls, expected);
+}
+
 TEST(Event, ScopedSubscriptionEndsWithItsScopeAndOutlivesTheEvent) {
     int calls = 0;
     Event<>::Subscription outlives;

@@ -272,5 +272,35 @@ TEST_F(Lifecycle, UpdatesFollowTreeOrderThroughMovesPausesAndWakes) {
     EXPECT_EQ(log, (Log{"b", "a", "c"}));
 }
 
+// A screen's worth of components starting in one frame, made in reverse tree order, around one
+// that updates already and a kept root (which comes after the screen's roots).
+TEST_F(Lifecycle, ManyComponentsStartingTogetherUpdateInTreeOrder) {
+    Engine& engine = runner.GetEngine();
+    Element& kept = engine.ActiveScreen().CreateRoot("Kept");
+    kept.AddComponent<Sleeper>(log, "kept");
+    engine.KeepAcrossLoads(kept);
+    constexpr int kCount = 100;
+    std::vector<Element*> rows;
+    for (int i = 0; i < kCount; ++i) {
+        rows.push_back(&root.CreateChild("Row" + std::to_string(i)));
+    }
+    rows[kCount / 2]->AddComponent<Sleeper>(log, "early");
+    runner.Frame();
+    log.clear();
+    for (int i = kCount - 1; i >= 0; --i) {
+        rows[i]->CreateChild("Cell").AddComponent<Sleeper>(log, std::to_string(i));
+    }
+    runner.Frame();
+    Log expected;
+    for (int i = 0; i < kCount; ++i) {
+        if (i == kCount / 2) {
+            expected.push_back("early");
+        }
+        expected.push_back(std::to_string(i));
+    }
+    expected.push_back("kept");
+    EXPECT_EQ(log, expected);
+}
+
 }  // namespace
 }  // namespace sevenfold
