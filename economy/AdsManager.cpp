@@ -1,5 +1,6 @@
 #include "economy/AdsManager.hpp"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
 #include "platform/Services.hpp"
+#include "platform/Time.hpp"
 
 namespace sevenfold {
 
@@ -31,13 +33,17 @@ void AdsManager::Start() {
             manager->ShowBannerAd();
         }
     });
-    StartRoutine(Counter());
+    countedFrom_ = Time::RealTime();
+    adCounter = 0;
 }
 
-TimedRoutine AdsManager::Counter() {
-    for (;;) {
-        co_await Second;
-        ++adCounter;
+void AdsManager::Update() {
+    Count();
+}
+
+void AdsManager::Count() {
+    if (HasStarted()) {
+        adCounter = static_cast<int>(std::floor(Time::RealTime() - countedFrom_));
     }
 }
 
@@ -51,10 +57,12 @@ void AdsManager::HideBannerAd() {
 
 void AdsManager::ShowInterstitialAd() {
     AdProvider& ads = Services::Ads();
+    Count();
     if (adCounter < adShowDuration || !ads.IsInterstitialReady()) {
         return;
     }
     adCounter = 0;
+    countedFrom_ = Time::RealTime();
     adShowDuration = RND::GetInt(kMinRedrawnDuration, kMaxRedrawnDuration, true);
     HideBannerAd();
     const WeakRef<AdsManager> self(this);

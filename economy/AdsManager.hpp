@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "platform/TimedRoutine.hpp"
 #include "widgets/SingleReference.hpp"
 
 namespace sevenfold {
@@ -11,6 +10,12 @@ namespace sevenfold {
 // first frame it keeps its element alive across screen loads (a copy brought by a reloaded
 // screen destroys itself at creation), keeps the screen from sleeping, initialises the package
 // with ShowBannerAd as its completion and starts counting whole seconds of real time.
+//
+// The count is read from the real-time clock (Time::RealTime) rather than ticked by a routine
+// waiting a second at a time: nothing on screen shows it, so a window with nothing else to do
+// need not wake each second for it. adCounter holds the whole seconds since the count began,
+// refreshed in every frame's Update phase and whenever ShowInterstitialAd judges a request;
+// the first second is counted one second after the manager's first frame.
 //
 // Interstitials are rationed: ShowInterstitialAd is honoured only when adCounter has reached
 // adShowDuration and the package has one ready; then the counter restarts from 0 and the next
@@ -42,10 +47,12 @@ protected:
     void Start() override;
 
 private:
-    TimedRoutine Counter();
+    void Update() override;
+    // adCounter from the real-time clock.
+    void Count();
 
-    // One wait reused by the counter.
-    Wait Second = WaitRealSeconds(1);
+    // Real time (Time::RealTime) at which the count last began.
+    double countedFrom_ = 0;
 };
 
 }  // namespace sevenfold

@@ -1,12 +1,11 @@
 #include "app/backends/CurlHttpClient.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cassert>
 #include <mutex>
 #include <string_view>
 
+#include "app/backends/CurlLibrary.hpp"
 #include "app/backends/HttpUrlPolicy.hpp"
 #include "platform/Engine.hpp"
 
@@ -28,9 +27,9 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Only called once the library is known to be there (a multi handle exists).
+const CurlLibrary& Curl() {
+    return *CurlLibrary::Get();
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -101,10 +100,7 @@ std::string Seconds(std::chrono::milliseconds duration) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(Limits limits, std::filesystem::path trustedCertificates)
-    : limits_(limits), trustedCertificates_(trustedCertificates.string()) {
-    InitialiseCurlOnce();
-    multi_ = curl_multi_init();
-}
+    : limits_(limits), trustedCertificates_(trustedCertificates.string()) {}
 
 CurlHttpClient::~CurlHttpClient() {
     poll_.Reset();
@@ -112,7 +108,7 @@ CurlHttpClient::~CurlHttpClient() {
         Drop(transfers_.begin());
     }
     if (multi_ != nullptr) {
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        Curl().multiCleanup(static_cast<CURLM*>(multi_));
     }
 }
 
@@ -123,6 +119,14 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request) {
     transfer.operation = operation;
     transfer.maxBodyBytes = limits_.maxBodyBytes;
 
+    // libcurl is opened with the first request, not with the client (see CurlLibrary).
+    if (multi_ == nullptr && CurlLibrary::Get() != nullptr) {
+        multi_ = Curl().multiInit();
+    }
+    if (multi_ == nullptr) {
+        transfer.refusal = "refused, nothing sent: libcurl is not available";
+        return operation;
+    }
     const HttpUrlCheck url = CheckHttpUrl(request.url);
     if (!url.allowed) {
         transfer.refusal = "refused, nothing sent: " + url.reason;
@@ -135,56 +139,56 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request) {
         }
         // "Name;" is libcurl's way of sending a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+        transfer.headers = Curl().slistAppend(transfer.headers, line.c_str());
     }
     // An empty Expect keeps libcurl from pausing larger bodies for a "100 Continue".
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    transfer.headers = Curl().slistAppend(transfer.headers, "Expect:");
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easyInit();
     if (easy == nullptr || transfer.headers == nullptr || multi_ == nullptr) {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            Curl().easyCleanup(easy);
         }
         transfer.refusal = "refused, nothing sent: out of memory";
         return operation;
     }
     transfer.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, url.scheme.c_str());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url.scheme.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+    Curl().easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    Curl().easySetopt(easy, CURLOPT_PRIVATE, &transfer);
+    Curl().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    Curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, url.scheme.c_str());
+    Curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url.scheme.c_str());
+    Curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easySetopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+    Curl().easySetopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
     if (!trustedCertificates_.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates_.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        Curl().easySetopt(easy, CURLOPT_CAINFO, trustedCertificates_.c_str());
+        Curl().easySetopt(easy, CURLOPT_CAPATH, nullptr);
     }
     if (url.loopback) {
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        Curl().easySetopt(easy, CURLOPT_NOPROXY, "*");
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpClient::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    Curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+    Curl().easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
+    Curl().easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                      static_cast<curl_off_t>(limits_.maxBodyBytes));
+    Curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpClient::OnBody);
+    Curl().easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+    Curl().easySetopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
     if (request.method == HttpMethod::Post) {
         transfer.body = std::move(request.body);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(transfer.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+        Curl().easySetopt(easy, CURLOPT_POST, 1L);
+        Curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(transfer.body.size()));
+        Curl().easySetopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easySetopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (Curl().multiAddHandle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        Curl().easyCleanup(easy);
         transfer.easy = nullptr;
         transfer.refusal = "refused, nothing sent: the transfer could not be started";
     }
@@ -220,14 +224,14 @@ void CurlHttpClient::Poll() {
     }
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    Curl().multiPerform(multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = Curl().multiInfoRead(multi, &queued)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         Transfer* done = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+        Curl().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
         const CURLcode result = message->data.result;
         const auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                      [done](const Transfer& t) { return &t == done; });
@@ -246,10 +250,10 @@ void CurlHttpClient::Finish(Transfer& transfer, int code) {
     }
     const auto result = static_cast<CURLcode>(code);
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     HttpResponse response;
     response.status = static_cast<int>(status);
-    std::string detail = curl_easy_strerror(result);
+    std::string detail = Curl().easyStrerror(result);
     if (transfer.errorText[0] != '\0') {
         detail += ": ";
         detail += transfer.errorText;
@@ -289,10 +293,10 @@ void CurlHttpClient::Finish(Transfer& transfer, int code) {
 
 void CurlHttpClient::Drop(std::list<Transfer>::iterator transfer) {
     if (transfer->easy != nullptr) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        Curl().multiRemoveHandle(static_cast<CURLM*>(multi_), transfer->easy);
+        Curl().easyCleanup(transfer->easy);
     }
-    curl_slist_free_all(transfer->headers);
+    Curl().slistFreeAll(transfer->headers);
     transfers_.erase(transfer);
 }
 

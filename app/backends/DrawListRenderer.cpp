@@ -135,6 +135,11 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     std::vector<Quad> quads;
     quads.reserve(list.Items().size());
     recentNow_.clear();
+    // A frame drawn whole (the first, or after a resize) usually needs many new pictures at
+    // once: they are painted side by side first. Other frames need one now and then.
+    if (!box.IsEmpty() && (everything || lastBox_ != box)) {
+        PreparePictures(list, box);
+    }
     if (!box.IsEmpty()) {
         for (const DrawItem& item : list.Items()) {
             if (item.color.a <= 0.0f) {
@@ -246,14 +251,12 @@ SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
     return damage;
 }
 
-std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawItem& item,
-                                                                    const Image& image,
-                                                                    const Letterbox& box) {
-    Quad quad;
+bool DrawListRenderer::PlaceImage(const DrawItem& item, const Image& image, const Letterbox& box,
+                                  Quad& quad, std::optional<PictureRequest>& wanted) {
     for (std::size_t i = 0; i < 4; ++i) {
         quad.corners[i] = box.ToPixels(item.corners[i].XY());
         if (!Finite(quad.corners[i])) {
-            return std::nullopt;
+            return false;
         }
     }
     quad.upright = UprightRect(quad.corners);
@@ -267,16 +270,30 @@ std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawIt
         height = static_cast<int>(std::ceil((quad.corners[1] - quad.corners[0]).Length()));
     }
     if (width < 1 || height < 1) {
+        return false;
+    }
+    wanted.reset();
+    if (image.Style() == ImageStyle::Rounded || !image.Picture().empty()) {
+        wanted = PictureRequest{image.Style() == ImageStyle::Rounded ? "" : image.Picture(), width,
+                                height, 0, item.color};
+        if (wanted->name.empty()) {
+            wanted->radius = image.CornerRadius() * box.Scale() * WorldScale(item).x;
+        }
+    }
+    return true;
+}
+
+std::optional<DrawListRenderer::Quad> DrawListRenderer::LayOutImage(const DrawItem& item,
+                                                                    const Image& image,
+                                                                    const Letterbox& box) {
+    Quad quad;
+    std::optional<PictureRequest> wanted;
+    if (!PlaceImage(item, image, box, quad, wanted)) {
         return std::nullopt;
     }
     PictureTexture picture;  // none: a plain colour
-    if (image.Style() == ImageStyle::Rounded || !image.Picture().empty()) {
-        PictureRequest wanted{image.Style() == ImageStyle::Rounded ? "" : image.Picture(), width,
-                              height, 0, item.color};
-        if (wanted.name.empty()) {
-            wanted.radius = image.CornerRadius() * box.Scale() * WorldScale(item).x;
-        }
-        picture = Picture(*item.graphic, wanted);
+    if (wanted) {
+        picture = Picture(*item.graphic, *wanted);
     }
     quad.texture = picture.texture;
     quad.content = picture.texture != nullptr ? kPictureTag | picture.id : 0;
@@ -406,6 +423,29 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
     caret.color = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b),
                    ToByte(item.color.a)};
     quads.push_back(caret);
+}
+
+void DrawListRenderer::PreparePictures(const DrawList& list, const Letterbox& box) {
+    std::vector<PictureRequest> missing;
+    for (const DrawItem& item : list.Items()) {
+        const auto* image = dynamic_cast<const Image*>(item.graphic);
+        Quad quad;
+        std::optional<PictureRequest> wanted;
+        if (image == nullptr || item.color.a <= 0.0f ||
+            !PlaceImage(item, *image, box, quad, wanted) || !wanted || pictures_.Find(*wanted)) {
+            continue;
+        }
+        // What Picture would stretch instead of painting is left alone.
+        const auto recent = recent_.find(item.graphic);
+        if (recent != recent_.end() && recent->second.asked.SameLook(*wanted) &&
+            (recent->second.asked.width != wanted->width ||
+             recent->second.asked.height != wanted->height) &&
+            pictures_.Find(recent->second.drawn)) {
+            continue;
+        }
+        missing.push_back(std::move(*wanted));
+    }
+    pictures_.Prepare(missing);
 }
 
 PictureTexture DrawListRenderer::Picture(const Graphic& graphic, const PictureRequest& wanted) {

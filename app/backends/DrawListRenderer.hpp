@@ -99,7 +99,13 @@ private:
         SDL_Rect bounds{};
     };
 
+    // The image's corners in pixels (and its upright rectangle) into quad, and the picture it
+    // asks for (none: a plain colour); false when it covers no pixel.
+    bool PlaceImage(const DrawItem& item, const Image& image, const Letterbox& box, Quad& quad,
+                    std::optional<PictureRequest>& wanted);
     std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
+    // Paints, side by side, the pictures the list's images need that are not at hand.
+    void PreparePictures(const DrawList& list, const Letterbox& box);
     // The text's quad and its caret's, added to quads.
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/backends/MappedFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/Utf8.hpp"
 
@@ -94,7 +95,7 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     if (auto it = open_.find(key); it != open_.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFont(files_[face].c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFontRW(Source(files_[face]), 1, pixelSize);
     if (font == nullptr) {
         Log::Error("Fonts: cannot open " + files_[face].string() + ": " + TTF_GetError());
         // Not asked again: the file stays unreadable for the run.
@@ -199,6 +200,17 @@ int FontLibrary::FallbackIndexFor(char32_t character) {
     return found;
 }
 
+SDL_RWops* FontLibrary::Source(const std::filesystem::path& path) {
+    auto it = mapped_.find(path);
+    if (it == mapped_.end()) {
+        it = mapped_.emplace(path, MappedFile::Open(path)).first;
+    }
+    if (const MappedFile* file = it->second.get()) {
+        return SDL_RWFromConstMem(file->Data(), static_cast<int>(file->Size()));
+    }
+    return SDL_RWFromFile(path.c_str(), "rb");
+}
+
 TTF_Font* FontLibrary::OpenFallback(int file, FontFace face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
     const auto key = std::tuple{file, face, pixelSize};
@@ -206,7 +218,7 @@ TTF_Font* FontLibrary::OpenFallback(int file, FontFace face, int pixelSize) {
         return it->second;
     }
     const FallbackFile& where = fallbackFiles_[file];
-    TTF_Font* font = TTF_OpenFontIndex(where.path.c_str(), pixelSize, where.index);
+    TTF_Font* font = TTF_OpenFontIndexRW(Source(where.path), 1, pixelSize, where.index);
     if (font == nullptr) {
         Log::Warning("Fonts: cannot open the fallback font " + where.path.string() + ": " +
                      TTF_GetError());

@@ -3,21 +3,26 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_RWops;
 
 namespace sevenfold {
+
+class MappedFile;
 
 enum class FontFace { Regular, Bold };
 
 // Whether characters the main fonts lack are looked up in the system's other fonts.
 enum class FontFallback { Fontconfig, None };
 
-// The fonts texts are drawn with (SDL2_ttf), opened once per face and pixel size.
+// The fonts texts are drawn with (SDL2_ttf), opened once per face and pixel size, each file
+// read from one mapping in memory (MappedFile) whatever the number of sizes opened from it.
 //
 // Implemented: DejaVu Sans and DejaVu Sans Bold (Debian's fonts-dejavu-core), looked up in a
 // list of folders; a missing face is replaced by the other one; with neither, one error line
@@ -66,6 +71,9 @@ private:
     // -1: no fallback covers it.
     int FallbackIndexFor(char32_t character);
     TTF_Font* OpenFallback(int file, FontFace face, int pixelSize);
+    // Where a font file is read from: its mapping in memory (made on first use and kept, as
+    // every size opened reads the same file), else the file itself.
+    SDL_RWops* Source(const std::filesystem::path& path);
 
     std::map<FontFace, std::filesystem::path> files_;
     std::map<std::pair<FontFace, int>, TTF_Font*> open_;
@@ -73,6 +81,8 @@ private:
     std::vector<FallbackFile> fallbackFiles_;
     std::unordered_map<char32_t, int> fallbackFor_;
     std::map<std::tuple<int, FontFace, int>, TTF_Font*> openFallbacks_;
+    // Font files mapped in memory, kept until the destructor has closed every font on them.
+    std::map<std::filesystem::path, std::unique_ptr<MappedFile>> mapped_;
     bool ttfStarted_ = false;
     // Whether this library holds fontconfig open (it is closed with the last such library,
     // so that its caches are freed).

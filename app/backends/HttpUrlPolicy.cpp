@@ -1,11 +1,12 @@
 #include "app/backends/HttpUrlPolicy.hpp"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include "app/backends/CurlLibrary.hpp"
 
 namespace sevenfold {
 namespace {
@@ -17,17 +18,21 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+const CurlLibrary& Curl() {
+    return *CurlLibrary::Get();
+}
+
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { Curl().urlCleanup(url); }
 };
 
 std::optional<std::string> Part(CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
+    if (Curl().urlGet(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
         return std::nullopt;
     }
     std::string value(text);
-    curl_free(text);
+    Curl().freeText(text);
     return value;
 }
 
@@ -68,12 +73,15 @@ HttpUrlCheck CheckHttpUrl(std::string_view url) {
             return Refused("the address holds spaces or control characters");
         }
     }
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (CurlLibrary::Get() == nullptr) {
+        return Refused("libcurl is not available to read the address");
+    }
+    std::unique_ptr<CURLU, UrlDeleter> parsed(Curl().urlNew());
     if (!parsed) {
         return Refused("out of memory");
     }
     const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (Curl().urlSet(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         return Refused("not a web address");
     }
     const std::optional<std::string> scheme = Part(parsed.get(), CURLUPART_SCHEME);

@@ -17,8 +17,13 @@ struct PictureCanvas {
     SdfPainter light;
 
     PictureCanvas(int width, int height) : body(width, height), light(width, height) {}
+    // Only rows firstRow … firstRow + rows − 1 of the picture (see SdfPainter).
+    PictureCanvas(int width, int height, int firstRow, int rows)
+        : body(width, height, firstRow, rows), light(width, height, firstRow, rows) {}
 };
 
+// A recipe paints the same picture whatever band of rows its canvas holds (no state of its
+// own from call to call), and may run on several threads at once.
 using PictureRecipe = std::function<void(PictureCanvas&)>;
 // Picture names with their recipes, in the order PictureRaster lists them.
 using PictureBook = std::vector<std::pair<std::string, PictureRecipe>>;

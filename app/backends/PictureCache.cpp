@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -20,27 +22,41 @@ std::uint32_t TintBytes(ColorRgba tint) {
 }
 
 // body × tint + light in the body's shape, as bytes in blue, green, red, alpha order: the
-// layout of 32-bit window surfaces, so copies need no conversion.
-std::vector<std::uint8_t> TintedPixels(const DrawnPicture& picture, ColorRgba tint) {
+// layout of 32-bit window surfaces, so copies need no conversion. Rows `pitch` bytes apart;
+// returns whether every pixel is opaque.
+bool TintInto(const DrawnPicture& picture, ColorRgba tint, std::uint8_t* out, int pitch) {
     const std::vector<std::uint8_t>& body = picture.body.bytes;
     const std::vector<std::uint8_t>* light =
         picture.light.IsEmpty() ? nullptr : &picture.light.bytes;
-    std::vector<std::uint8_t> out(body.size());
     const int tints[3] = {Byte(tint.r), Byte(tint.g), Byte(tint.b)};
-    for (std::size_t i = 0; i < body.size(); i += 4) {
-        const int added = light ? (*light)[i] * (*light)[i + 3] / 255 : 0;
-        for (int c = 0; c < 3; ++c) {
-            const int value = body[i + c] * tints[c] / 255 + added;
-            out[i + 2 - c] = static_cast<std::uint8_t>(std::min(value, 255));
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.body.width) * 4;
+    bool opaque = true;
+    for (int y = 0; y < picture.body.height; ++y) {
+        std::uint8_t* row = out + static_cast<std::size_t>(y) * pitch;
+        const std::size_t start = y * rowBytes;
+        for (std::size_t x = 0; x < rowBytes; x += 4) {
+            const std::size_t i = start + x;
+            const int added = light ? (*light)[i] * (*light)[i + 3] / 255 : 0;
+            for (int c = 0; c < 3; ++c) {
+                const int value = body[i + c] * tints[c] / 255 + added;
+                row[x + 2 - c] = static_cast<std::uint8_t>(std::min(value, 255));
+            }
+            row[x + 3] = body[i + 3];
+            opaque = opaque && body[i + 3] == 255;
         }
-        out[i + 3] = body[i + 3];
     }
-    return out;
+    return opaque;
 }
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    // SDL's software renderer keeps a texture as plain pixels: colouring straight into them
+    // saves a picture-sized buffer and a copy for every texture made.
+    SDL_RendererInfo info;
+    lockPixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+}
 
 PictureCache::~PictureCache() {
     for (auto& [key, entry] : textures_) {
@@ -89,18 +105,65 @@ std::optional<PictureTexture> PictureCache::Find(const PictureRequest& request) 
     return it->second.picture;
 }
 
+DrawnPicture PictureCache::Paint(const Shape& shape) {
+    const auto& [name, width, height, radius] = shape;
+    if (name.empty()) {
+        return {PictureRaster::DrawRounded(width, height, radius / 4.0f), {}};
+    }
+    return PictureRaster::Draw(name, width, height).value_or(DrawnPicture{});
+}
+
 const DrawnPicture& PictureCache::Draw(const Shape& shape) {
     Raster& raster = rasters_[shape];
     raster.lastUsed = frame_;
     if (raster.picture.body.IsEmpty()) {
-        const auto& [name, width, height, radius] = shape;
-        if (name.empty()) {
-            raster.picture.body = PictureRaster::DrawRounded(width, height, radius / 4.0f);
-        } else if (auto drawn = PictureRaster::Draw(name, width, height)) {
-            raster.picture = std::move(*drawn);
-        }
+        raster.picture = Paint(shape);
     }
     return raster.picture;
+}
+
+void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
+    std::vector<Shape> shapes;
+    for (const PictureRequest& request : requests) {
+        Shape shape = ShapeOf(request);
+        if (textures_.contains(Coloured{shape, TintBytes(request.tint)})) {
+            continue;
+        }
+        if (auto raster = rasters_.find(shape);
+            raster != rasters_.end() && !raster->second.picture.body.IsEmpty()) {
+            continue;
+        }
+        if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+            shapes.push_back(std::move(shape));
+        }
+    }
+    // A single picture is painted when asked for, in bands of its own.
+    if (shapes.size() < 2) {
+        return;
+    }
+    // Large pictures first, each in bands over all the painting threads; then the others,
+    // one a thread at a time.
+    std::vector<DrawnPicture> painted(shapes.size());
+    std::vector<std::size_t> small;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const auto& [name, width, height, radius] = shapes[i];
+        if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
+            painted[i] = Paint(shapes[i]);
+        } else {
+            small.push_back(i);
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    PictureRaster::RunOnPainters([&] {
+        for (std::size_t k = next++; k < small.size(); k = next++) {
+            painted[small[k]] = Paint(shapes[small[k]]);
+        }
+    });
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Raster& raster = rasters_[shapes[i]];
+        raster.picture = std::move(painted[i]);
+        raster.lastUsed = frame_;
+    }
 }
 
 PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
@@ -119,19 +182,31 @@ PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
     if (drawn.body.IsEmpty()) {
         return entry.picture;
     }
-    const std::vector<std::uint8_t> pixels = TintedPixels(drawn, tint);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
-                          drawn.body.width, drawn.body.height);
+    const int width = drawn.body.width;
+    const int height = drawn.body.height;
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_BGRA32,
+        lockPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         return entry.picture;
     }
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), drawn.body.width * 4);
     bool opaque = true;
-    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) {
-        opaque = pixels[i] == 255;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (lockPixels_ && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        opaque = TintInto(drawn, tint, static_cast<std::uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(texture);
+    } else {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        opaque = TintInto(drawn, tint, pixels.data(), width * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     }
     entry.picture = {texture, ++made_, opaque};
+    // A large picture is not kept beside its texture: it is painted again in the rare case
+    // that another colour of it is asked for (a theme change), instead of holding megabytes.
+    if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
+        rasters_.erase(shape);
+    }
     return entry.picture;
 }
 

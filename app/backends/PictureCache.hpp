@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/backends/PictureRaster.hpp"
 #include "platform/ColorRgba.hpp"
@@ -42,7 +43,8 @@ struct PictureTexture {
 // Textures of the code-drawn pictures (PictureRaster), by name, exact pixel size and colour,
 // so they are copied pixel for pixel with no per-pixel colour work while drawing.
 //
-// Implemented: pictures are drawn once per name and size, then coloured once per tint (body ×
+// Implemented: pictures are drawn once per name and size (one of kKeptRasterPixels or more
+// again for each new tint: only its textures are kept), then coloured once per tint (body ×
 // tint, plus the light layer) into textures of the window's pixel format; an empty name is
 // "Square"; an unknown name draws as "Rounded" with one warning naming it; what goes unused
 // for kKeptFrames frames is freed, so sizes and colours passed through in an animation do not
@@ -55,6 +57,8 @@ class PictureCache {
 public:
     static constexpr int kKeptFrames = 120;
     static constexpr int kLargestSide = 4096;
+    // Pictures of at least this many pixels are freed once coloured (see Colour).
+    static constexpr std::size_t kKeptRasterPixels = 65536;
 
     explicit PictureCache(SDL_Renderer* renderer);
     ~PictureCache();
@@ -65,6 +69,10 @@ public:
     PictureTexture Get(const PictureRequest& request);
     // The picture when it is at hand (made earlier and not yet freed), else nothing.
     std::optional<PictureTexture> Find(const PictureRequest& request);
+    // Paints the pictures of these requests that are not at hand, side by side on the
+    // painting threads, so that the Gets that follow in this frame only colour them (a frame
+    // that needs many new pictures at once: the first, or one after a resize).
+    void Prepare(const std::vector<PictureRequest>& requests);
     void Sweep();
     std::size_t TextureCount() const { return textures_.size(); }
 
@@ -85,8 +93,11 @@ private:
     Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
+    static DrawnPicture Paint(const Shape& shape);
 
     SDL_Renderer* renderer_;
+    // Textures are coloured in place (SDL_LockTexture) rather than uploaded from a copy.
+    bool lockPixels_ = false;
     std::map<Shape, Raster, std::less<>> rasters_;
     std::map<Coloured, Texture, std::less<>> textures_;
     std::set<std::string, std::less<>> warned_;

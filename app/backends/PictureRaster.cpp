@@ -1,7 +1,14 @@
 #include "app/backends/PictureRaster.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/backends/PictureBook.hpp"
 
@@ -34,6 +41,139 @@ const PictureRecipe* Find(std::string_view name) {
     return it == index.end() ? nullptr : it->second;
 }
 
+// Pixels of a band of rows painted at a time: a large picture is painted band by band on
+// several threads, each band in little memory (a painter holds 16 bytes a pixel).
+constexpr int kBandPixels = 4096;
+constexpr unsigned kMostWorkers = 7;
+
+// Threads that paint bands beside the caller, started on first use and kept for the run (a
+// sleeping thread costs nothing; starting threads for every picture would).
+class BandWorkers {
+public:
+    static BandWorkers& Shared() {
+        static BandWorkers workers;
+        return workers;
+    }
+
+    // Runs `work` on the calling thread and on every worker at once, and returns when all
+    // have returned. A second caller meanwhile (another thread painting, or the work itself)
+    // runs it alone.
+    void RunOnAll(const std::function<void()>& work) {
+        bool idle = false;
+        if (threads_.empty() || !busy_.compare_exchange_strong(idle, true)) {
+            work();
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            work_ = &work;
+            ++generation_;
+            running_ = threads_.size();
+        }
+        wake_.notify_all();
+        work();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return running_ == 0; });
+        work_ = nullptr;
+        busy_ = false;
+    }
+
+private:
+    BandWorkers() {
+        const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+        for (unsigned i = 1; i < std::min(cores, kMostWorkers + 1); ++i) {
+            threads_.emplace_back([this] { Serve(); });
+        }
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+
+    void Serve() {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void()>* work = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) {
+                    return;
+                }
+                seen = generation_;
+                work = work_;
+            }
+            (*work)();
+            std::lock_guard lock(mutex_);
+            if (--running_ == 0) {
+                done_.notify_one();
+            }
+        }
+    }
+
+    // Taken by the caller whose work the workers run; another caller meanwhile (a worker
+    // painting a large picture for it, say) runs its work alone.
+    std::atomic<bool> busy_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void()>* work_ = nullptr;
+    std::uint64_t generation_ = 0;
+    std::size_t running_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// What a painter leaves where it painted nothing: white at no alpha.
+RgbaImage Unpainted(int width, int height) {
+    RgbaImage image{width, height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255)};
+    for (std::size_t i = 3; i < image.bytes.size(); i += 4) {
+        image.bytes[i] = 0;
+    }
+    return image;
+}
+
+// The picture a recipe paints at this size; the same pixels as one canvas holding it whole.
+DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    const int bandRows = std::max(1, kBandPixels / width);
+    const int bands = (height + bandRows - 1) / bandRows;
+    DrawnPicture drawn{Unpainted(width, height), {}};
+    std::mutex lightMutex;
+    std::atomic<int> next{0};
+    const std::function<void()> paintBands = [&] {
+        for (int band = next++; band < bands; band = next++) {
+            PictureCanvas canvas(width, height, band * bandRows, bandRows);
+            recipe(canvas);
+            canvas.body.FinishInto(drawn.body);
+            if (!canvas.light.IsBlank()) {
+                // Most pictures have no light layer: it is made once some band paints one.
+                {
+                    std::lock_guard lock(lightMutex);
+                    if (drawn.light.IsEmpty()) {
+                        drawn.light = Unpainted(width, height);
+                    }
+                }
+                canvas.light.FinishInto(drawn.light);
+            }
+        }
+    };
+    if (bands > 1) {
+        BandWorkers::Shared().RunOnAll(paintBands);
+    } else {
+        paintBands();
+    }
+    return drawn;
+}
+
 }  // namespace
 
 std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width, int height) {
@@ -41,21 +181,24 @@ std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width
     if (recipe == nullptr) {
         return std::nullopt;
     }
-    PictureCanvas canvas(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide));
-    (*recipe)(canvas);
-    if (canvas.body.IsBlank()) {
-        // A picture always has a body, even if this size left nothing of it.
-        canvas.body.Erase([](Float2) { return 1.0f; });
-    }
-    return DrawnPicture{canvas.body.Finish(), canvas.light.Finish()};
+    return Paint(*recipe, width, height);
 }
 
 RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
-    SdfPainter painter(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide));
-    const float unit = painter.PixelsPerUnit();
-    const Float2 half = painter.Half();
-    painter.Paint(1, [=](Float2 p) { return sdf::Box(p, half, std::max(radius, 0.0f) / unit); });
-    return painter.Finish();
+    return Paint(
+               [radius](PictureCanvas& canvas) {
+                   const float unit = canvas.body.PixelsPerUnit();
+                   const Float2 half = canvas.body.Half();
+                   canvas.body.Paint(1, [=](Float2 p) {
+                       return sdf::Box(p, half, std::max(radius, 0.0f) / unit);
+                   });
+               },
+               width, height)
+        .body;
+}
+
+void PictureRaster::RunOnPainters(const std::function<void()>& work) {
+    BandWorkers::Shared().RunOnAll(work);
 }
 
 bool PictureRaster::IsKnown(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,8 @@ struct DrawnPicture {
 // Pictures meant to be square (all but bodies and backgrounds) are drawn into the centred
 // square of a non-square area, so they keep their proportions.
 //
-// Pure computation.
+// Pure computation, safe from any thread; a large picture is painted in bands of rows on a
+// few threads of its own (kept for the run) while the caller waits.
 class PictureRaster {
 public:
     // The picture at this size (each side kept within 1 … 4096 pixels), or nothing for an
@@ -57,6 +59,11 @@ public:
     // shorter side).
     static RgbaImage DrawRounded(int width, int height, float radius);
     static bool IsKnown(std::string_view name);
+    // Runs `work` on the calling thread and on the threads that paint large pictures, all at
+    // once, and returns when every one has returned: for painting several pictures side by
+    // side (each thread taking the next one). Pictures painted inside it are painted whole on
+    // the thread that asked.
+    static void RunOnPainters(const std::function<void()>& work);
     static const std::vector<std::string_view>& Names();
 };
 

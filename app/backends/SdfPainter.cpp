@@ -110,13 +110,19 @@ float SmoothUnion(float a, float b, float k) {
 
 }  // namespace sdf
 
-SdfPainter::SdfPainter(int width, int height)
-    : width_(width), height_(height), unit_(std::min(width, height) / 2.0f) {}
+SdfPainter::SdfPainter(int width, int height) : SdfPainter(width, height, 0, height) {}
+
+SdfPainter::SdfPainter(int width, int height, int firstRow, int rows)
+    : width_(width),
+      height_(height),
+      firstRow_(std::clamp(firstRow, 0, height)),
+      rows_(std::clamp(rows, 0, height - firstRow_)),
+      unit_(std::min(width, height) / 2.0f) {}
 
 void SdfPainter::Allocate() {
     if (alpha_.empty()) {
-        colour_.assign(static_cast<std::size_t>(width_) * height_, Rgb{});
-        alpha_.assign(static_cast<std::size_t>(width_) * height_, 0.0f);
+        colour_.assign(static_cast<std::size_t>(width_) * rows_, Rgb{});
+        alpha_.assign(static_cast<std::size_t>(width_) * rows_, 0.0f);
     }
 }
 
@@ -133,15 +139,16 @@ void SdfPainter::ForEachPixel(Bounds bounds, Visit visit) {
         std::max(0, static_cast<int>(std::floor(width_ / 2.0f + bounds.min.x * unit_)) - 1);
     const int x1 =
         std::min(width_, static_cast<int>(std::ceil(width_ / 2.0f + bounds.max.x * unit_)) + 1);
-    const int y0 =
-        std::max(0, static_cast<int>(std::floor(height_ / 2.0f - bounds.max.y * unit_)) - 1);
-    const int y1 =
-        std::min(height_, static_cast<int>(std::ceil(height_ / 2.0f - bounds.min.y * unit_)) + 1);
+    const int y0 = std::max(
+        firstRow_, static_cast<int>(std::floor(height_ / 2.0f - bounds.max.y * unit_)) - 1);
+    const int y1 = std::min(firstRow_ + rows_,
+                            static_cast<int>(std::ceil(height_ / 2.0f - bounds.min.y * unit_)) + 1);
     for (int y = y0; y < y1; ++y) {
         const float py = (height_ / 2.0f - (y + 0.5f)) / unit_;
+        const std::size_t row = static_cast<std::size_t>(y - firstRow_) * width_;
         for (int x = x0; x < x1; ++x) {
             const float px = ((x + 0.5f) - width_ / 2.0f) / unit_;
-            visit(static_cast<std::size_t>(y) * width_ + x, Float2{px, py});
+            visit(row + x, Float2{px, py});
         }
     }
 }
@@ -181,22 +188,38 @@ void SdfPainter::Fill(const std::function<std::pair<float, float>(Float2)>& shad
     });
 }
 
+namespace {
+
+// Rounds a channel of 0 … 1 to a byte, halves away from zero as std::lround does (exactly:
+// the sum is formed in double), without a call per channel.
+std::uint8_t Byte(float channel) {
+    return static_cast<std::uint8_t>(
+        static_cast<int>(static_cast<double>(std::clamp(channel, 0.0f, 1.0f) * 255) + 0.5));
+}
+
+}  // namespace
+
 RgbaImage SdfPainter::Finish() const {
     if (alpha_.empty()) {
         return {};
     }
-    RgbaImage image{width_, height_, std::vector<std::uint8_t>(alpha_.size() * 4)};
-    auto byte = [](float channel) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
-    };
-    for (std::size_t i = 0; i < alpha_.size(); ++i) {
-        image.bytes[i * 4 + 0] = byte(colour_[i].r);
-        image.bytes[i * 4 + 1] = byte(colour_[i].g);
-        image.bytes[i * 4 + 2] = byte(colour_[i].b);
-        image.bytes[i * 4 + 3] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(alpha_[i], 0.0f, 1.0f) * 255));
-    }
+    RgbaImage image{width_, height_,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_ * 4)};
+    FinishInto(image);
     return image;
+}
+
+void SdfPainter::FinishInto(RgbaImage& image) const {
+    if (alpha_.empty()) {
+        return;
+    }
+    std::uint8_t* out = image.bytes.data() + static_cast<std::size_t>(firstRow_) * width_ * 4;
+    for (std::size_t i = 0; i < alpha_.size(); ++i) {
+        out[i * 4 + 0] = Byte(colour_[i].r);
+        out[i * 4 + 1] = Byte(colour_[i].g);
+        out[i * 4 + 2] = Byte(colour_[i].b);
+        out[i * 4 + 3] = Byte(alpha_[i]);
+    }
 }
 
 }  // namespace sevenfold

@@ -48,6 +48,11 @@ struct Rgb {
 // centre, y up, 1 unit = half the shorter side. Most pictures are grey, from 0 (black) to 1
 // (white: the tint colour exactly), so any theme can colour them; a few (the coin) carry
 // colours of their own. Memory is taken on the first paint.
+//
+// A painter may hold only a band of the picture's rows (firstRow, rows): it paints the same
+// picture, in the same units, but keeps and visits only those rows, so a large picture can be
+// painted band by band (on several threads, in a fraction of the memory) with exactly the
+// pixels of a painter holding it whole.
 class SdfPainter {
 public:
     using Distance = std::function<float(Float2)>;
@@ -59,6 +64,7 @@ public:
     };
 
     SdfPainter(int width, int height);
+    SdfPainter(int width, int height, int firstRow, int rows);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -81,6 +87,9 @@ public:
     void Fill(const std::function<std::pair<float, float>(Float2)>& shadeAndAlpha);
 
     RgbaImage Finish() const;
+    // Writes the band's pixels into its rows of `image` (width × height of the whole
+    // picture, already sized). A blank painter writes nothing.
+    void FinishInto(RgbaImage& image) const;
 
 private:
     template <typename Visit>
@@ -90,6 +99,8 @@ private:
 
     int width_;
     int height_;
+    int firstRow_ = 0;
+    int rows_;
     float unit_;
     std::vector<Rgb> colour_;
     std::vector<float> alpha_;

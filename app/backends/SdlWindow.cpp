@@ -1,7 +1,7 @@
 #include "app/backends/SdlWindow.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +32,17 @@ void PickSize(int& width, int& height) {
 // Whether the machine has a graphics device an accelerated renderer could use. Without one,
 // OpenGL would only be Mesa's software rasteriser, which costs tens of megabytes of resident
 // memory for no gain over SDL's own software renderer.
+// SDL2_image's PNG writer, opened for the first screenshot instead of linked: the image
+// formats it brings load a dozen libraries that a game drawing its own pictures never needs.
+using SavePngFunction = int (*)(SDL_Surface* surface, const char* file);
+SavePngFunction PngWriter() {
+    static const SavePngFunction writer = [] {
+        void* library = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<SavePngFunction>(dlsym(library, "IMG_SavePNG")) : nullptr;
+    }();
+    return writer;
+}
+
 bool HasGraphicsDevice() {
     std::error_code error;
     for (const char* path : {"/dev/dri", "/dev/nvidia0"}) {
@@ -189,9 +200,16 @@ bool SdlWindow::SavePng(const std::filesystem::path& path) const {
                 bytes[y * surface->pitch + x * 4 + 3] = 255;
             }
         }
-        saved = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!saved) {
-            Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+        const SavePngFunction save = PngWriter();
+        if (save == nullptr) {
+            Log::Error("Screenshot: cannot write " + path.string() +
+                       ": SDL2_image (libSDL2_image-2.0.so.0) cannot be opened");
+            saved = false;
+        } else {
+            saved = save(surface, path.c_str()) == 0;
+            if (!saved) {
+                Log::Error("Screenshot: cannot write " + path.string() + ": " + SDL_GetError());
+            }
         }
     }
     SDL_FreeSurface(surface);

@@ -38,8 +38,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The longest the loop sleeps without a frame while a device polls (HTTP, say, is served at
-// least this often; with none the loop sleeps until an event or timed work), and the longest
-// frame step the game is given after a stall.
+// least this often; with none the loop sleeps until an event or timed work, however far off),
+// and the longest frame step the game is given after a stall.
 constexpr double kLongestSleep = 0.25;
 constexpr double kLongestStep = 0.25;
 
@@ -162,15 +162,19 @@ private:
         SDL_Event event;
         if (idle_) {
             const double until = engine_.SecondsUntilWork();
+            const bool polling = engine_.HasPollingDevices();
             bool woken = false;
-            if (std::isinf(until) && !engine_.HasPollingDevices()) {
+            if (std::isinf(until) && !polling) {
                 // Nothing is due at all: no timeout, so no wake-ups while idle.
                 woken = SDL_WaitEvent(&event) == 1;
             } else {
                 // A millisecond over, so the timed work is surely due when the frame runs.
-                const double wait = std::min(until + 0.001, kLongestSleep);
-                woken = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000))) == 1;
+                const double wait =
+                    polling ? std::min(until + 0.001, kLongestSleep) : until + 0.001;
+                const double milliseconds = std::min(std::ceil(wait * 1000), 1e9);
+                woken = SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) == 1;
             }
+            CatchUpSleep();
             if (woken) {
                 gotInput = Handle(event) || gotInput;
             }
@@ -179,6 +183,22 @@ private:
             gotInput = Handle(event) || gotInput;
         }
         return gotInput;
+    }
+
+    // The time slept is given to the game in full, as a frame before the coming one, so that
+    // waits and real-time counts go on while the window sleeps; the coming frame then steps
+    // one display frame, as it would have in a loop that never slept, and a tween that input
+    // or a due wait starts in it begins from its start instead of jumping by the time slept.
+    // Nothing animated while asleep and nothing was due before the wake, so the frames skipped
+    // would have changed nothing either.
+    void CatchUpSleep() {
+        const Clock::time_point now = Clock::now();
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(frameSeconds_));
+        if (now - lastTick_ > frame) {
+            engine_.Tick(static_cast<float>(Seconds(now - frame - lastTick_)));
+            lastTick_ = now - frame;
+        }
     }
 
     bool Handle(const SDL_Event& event) {

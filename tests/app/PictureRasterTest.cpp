@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/backends/SdfPainter.hpp"
 #include "platform/Json.hpp"
 
 namespace sevenfold {
@@ -144,6 +145,37 @@ TEST(PictureRasterTest, EveryPictureTheContentNamesIsDrawn) {
     EXPECT_GT(named.size(), 20u);
     for (const std::string& name : named) {
         EXPECT_TRUE(PictureRaster::IsKnown(name)) << name;
+    }
+}
+
+// Large pictures are painted band by band on several threads: every band must give exactly
+// the pixels a painter holding the whole picture gives, soft edges across band seams too.
+TEST(PictureRasterTest, PaintersHoldingBandsPaintExactlyTheWholePicturesRows) {
+    constexpr int kWidth = 97;
+    constexpr int kHeight = 61;
+    auto paint = [](SdfPainter& painter) {
+        const Float2 half = painter.Half();
+        painter.Fill([=](Float2 p) { return std::pair{0.5f + 0.4f * p.y / half.y, 0.9f}; });
+        painter.Paint({1.0f, 0.5f, 0.25f}, [](Float2 p) { return sdf::Circle(p, 0.63f); });
+        painter.Paint(0.2f,
+                      [](Float2 p) {
+                          return sdf::Box(p - Float2{0.4f, 0}, {0.5f, 0.21f}, 0.1f);
+                      },
+                      {{-0.1f, -0.3f}, {0.95f, 0.3f}});
+        painter.Erase([](Float2 p) { return sdf::Segment(p, {-1, -1}, {1, 0.7f}, 0.05f); });
+    };
+    SdfPainter whole(kWidth, kHeight);
+    paint(whole);
+    const RgbaImage expected = whole.Finish();
+    for (const int rows : {1, 7, 16, 60}) {
+        SCOPED_TRACE("bands of " + std::to_string(rows) + " rows");
+        RgbaImage banded{kWidth, kHeight, std::vector<std::uint8_t>(expected.bytes.size(), 7)};
+        for (int first = 0; first < kHeight; first += rows) {
+            SdfPainter band(kWidth, kHeight, first, rows);
+            paint(band);
+            band.FinishInto(banded);
+        }
+        EXPECT_EQ(banded.bytes, expected.bytes);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -208,6 +210,42 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
 
 // The theme panel with the mouse: the palette button opens it, a tile makes its theme
 // current, the close button stores it as the game's theme.
+TEST_F(WindowTest, AWindowWithNothingToDoSleepsUntilTheNextInput) {
+    // Once the board is drawn nothing on it moves: the advertisement manager's count of
+    // seconds, the banner and the silent sound ask for no frames, so the loop must not wake
+    // at all. The player's own leaderboard settings stay out (their name prompt blinks).
+    SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);
+    const std::filesystem::path frames = dir / "frames.log";
+    std::vector<std::string> env = Env();
+    env.insert(env.end(), {"XDG_CONFIG_HOME=" + dir.Path().string(), "SEVENFOLD_LEADERBOARD_URL",
+                           "SEVENFOLD_LEADERBOARD_KEY"});
+    ChildProcess game({Program(), "--store", Store(), "--frame-log", frames.string()}, env,
+                      dir / "game.log");
+    ASSERT_TRUE(game.Started());
+    FindWindow();
+    std::this_thread::sleep_for(3500ms);
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(10s), 0) << test::ReadText(dir / "game.log");
+
+    // One line a turn of the loop, its time first; "# ended <seconds>" at the end.
+    std::vector<double> turns;
+    double ended = -1;
+    std::istringstream log(test::ReadText(frames));
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind("# ended ", 0) == 0) {
+            ended = std::stod(line.substr(8));
+        } else if (!line.empty() && line[0] != '#') {
+            turns.push_back(std::stod(line));
+        }
+    }
+    ASSERT_GT(ended, 2.5) << test::ReadText(frames);
+    ASSERT_FALSE(turns.empty());
+    turns.pop_back();  // the turn the quit woke
+    const auto woken = std::count_if(turns.begin(), turns.end(),
+                                     [&](double seconds) { return seconds > ended - 2; });
+    EXPECT_EQ(woken, 0) << test::ReadText(frames);
+}
+
 TEST_F(WindowTest, TheThemePanelIsPlayedWithTheMouse) {
     // The how-to-play screen was closed on an earlier start.
     SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);

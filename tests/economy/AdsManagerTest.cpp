@@ -102,6 +102,19 @@ TEST_F(AdsManagerTest, InterstitialsWaitForTheirGapInRealSecondsAndRedrawItFromF
     EXPECT_EQ(gaps.size(), 5u);
 }
 
+TEST_F(AdsManagerTest, ALongFrameCountsEverySecondItHolds) {
+    // A window that slept with nothing to do hands the time slept over in one frame; the
+    // seconds in it all count, so the first interstitial is not put off by the sleep.
+    firstDuration = 30;
+    runner.Load("Screen");
+    runner.SetFrameSeconds(40.5f);
+    runner.Frame();
+    EXPECT_EQ(Manager().adCounter, 40);
+    runner.SetFrameSeconds(0.25f);
+    Manager().ShowInterstitialAd();
+    EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+}
+
 TEST_F(AdsManagerTest, ZeroShowsTheFirstAtOnceAndNothingReadyChangesNothing) {
     runner.Load("Screen");
     Manager().ShowInterstitialAd();
