@@ -33,7 +33,8 @@ void AdsManager::Start() {
             manager->ShowBannerAd();
         }
     });
-    countedFrom_ = Time::RealTime();
+    startedAt_ = Time::RealTime();
+    secondsAtReset_ = 0;
     adCounter = 0;
 }
 
@@ -41,9 +42,13 @@ void AdsManager::Update() {
     Count();
 }
 
+int AdsManager::SecondsSinceStart() const {
+    return static_cast<int>(std::floor(Time::RealTime() - startedAt_));
+}
+
 void AdsManager::Count() {
     if (HasStarted()) {
-        adCounter = static_cast<int>(std::floor(Time::RealTime() - countedFrom_));
+        adCounter = SecondsSinceStart() - secondsAtReset_;
     }
 }
 
@@ -62,7 +67,7 @@ void AdsManager::ShowInterstitialAd() {
         return;
     }
     adCounter = 0;
-    countedFrom_ = Time::RealTime();
+    secondsAtReset_ = SecondsSinceStart();
     adShowDuration = RND::GetInt(kMinRedrawnDuration, kMaxRedrawnDuration, true);
     HideBannerAd();
     const WeakRef<AdsManager> self(this);

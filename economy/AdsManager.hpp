@@ -48,11 +48,16 @@ protected:
 
 private:
     void Update() override;
-    // adCounter from the real-time clock.
+    // adCounter from the real-time clock: the whole seconds since the start, less those that
+    // had passed at the last reset. The seconds stay on the start's grid, as a counter adding
+    // one every second from the start would, so a reset does not move the next step.
     void Count();
+    int SecondsSinceStart() const;
 
-    // Real time (Time::RealTime) at which the count last began.
-    double countedFrom_ = 0;
+    // Real time (Time::RealTime) of the start.
+    double startedAt_ = 0;
+    // SecondsSinceStart at the last reset of the count.
+    int secondsAtReset_ = 0;
 };
 
 }  // namespace sevenfold

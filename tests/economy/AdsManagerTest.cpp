@@ -115,6 +115,21 @@ TEST_F(AdsManagerTest, ALongFrameCountsEverySecondItHolds) {
     EXPECT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
 }
 
+TEST_F(AdsManagerTest, AResetKeepsTheSecondsOnTheGridOfTheStart) {
+    // The count adds one at every whole second from the start: reset a quarter into a second,
+    // it reaches 1 three quarters later, not a whole second later.
+    firstDuration = 2;
+    runner.Load("Screen");  // starts it
+    runner.Frames(9);       // 2.25 s after the start
+    Manager().ShowInterstitialAd();
+    ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+    EXPECT_EQ(Manager().adCounter, 0);
+    runner.Frames(2);  // 2.75 s
+    EXPECT_EQ(Manager().adCounter, 0);
+    runner.Frame();  // 3 s
+    EXPECT_EQ(Manager().adCounter, 1);
+}
+
 TEST_F(AdsManagerTest, ZeroShowsTheFirstAtOnceAndNothingReadyChangesNothing) {
     runner.Load("Screen");
     Manager().ShowInterstitialAd();
