@@ -65,7 +65,9 @@ protected:
 
     Window FindWindow() {
         Window window;
-        std::istringstream ids(Xdotool({"search", "--sync", "--name", "^Sevenfold$"}));
+        // Only once it is mapped: before that its place on the screen is not yet final.
+        std::istringstream ids(
+            Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Sevenfold$"}));
         ids >> window.id;
         std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", window.id}));
         for (std::string line; std::getline(shell, line);) {
@@ -252,10 +254,13 @@ TEST_F(WindowTest, TheThemePanelIsPlayedWithTheMouse) {
     ChildProcess game({Program(), "--store", Store(), "--seed", "1"}, Env(), dir / "game.log");
     ASSERT_TRUE(game.Started());
     const Window window = FindWindow();
+    // Each click waits for the panel's animation to end; a loaded machine (the sanitizer build
+    // under a full parallel test run) draws few frames a second, and the game time of a frame
+    // is capped, so the wait is generous.
     auto click = [&](Float2 canvas) {
         auto [x, y] = ScreenPoint(window, canvas);
         Xdotool({"mousemove", x, y, "sleep", "0.1", "mousedown", "1", "sleep", "0.05", "mouseup",
-                 "1", "sleep", "0.3"});
+                 "1", "sleep", "1.0"});
     };
     // Where Screens/Game.json puts them: the toggle in the top-left corner, the second tile of
     // the grid's first row, the card's close button.
