@@ -1,7 +1,5 @@
 #include "platform/TreeHitTest.hpp"
 
-#include <algorithm>
-
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
@@ -29,7 +27,7 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
     const RectArea screen{{0, 0}, engine.CanvasSize()};
     if (screen.size != screen_.size) {
         // Every root is placed in the canvas.
-        placements_.assign(placements_.size(), Placement{});
+        Forget();
         screen_ = screen;
     }
     if (++call_ == 0) {
@@ -68,7 +66,10 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     }
 
     // A node index names another element now: nothing kept holds.
-    placements_.assign(std::max(placements_.size(), nodes_.size()), Placement{});
+    Forget();
+    if (placements_.size() < nodes_.size()) {
+        placements_.resize(nodes_.size());
+    }
 
     // Layers are few: a stable insertion sort, which needs no buffer (stable_sort allocates).
     order_.resize(usedBuckets_);
@@ -78,6 +79,14 @@ void TreeHitTest::Rebuild(const Engine& engine) {
             order_[j] = order_[j - 1];
         }
         order_[j] = i;
+    }
+}
+
+void TreeHitTest::Forget() {
+    if (++epoch_ == 0) {
+        // After 2^32 times: no placement left from an earlier epoch may look current.
+        placements_.assign(placements_.size(), Placement{});
+        epoch_ = 1;
     }
 }
 
@@ -136,7 +145,7 @@ const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
     const Placement* parent = node.parent >= 0 ? &Placed(node.parent) : nullptr;
     const std::uint64_t parentGeneration = parent ? parent->generation : 0;
     const UiRect& rect = node.element->Rect();
-    if (placement.generation != 0 && placement.rectVersion == rect.Version() &&
+    if (placement.epoch == epoch_ && placement.rectVersion == rect.Version() &&
         placement.parentGeneration == parentGeneration) {
         return placement;
     }
@@ -145,6 +154,7 @@ const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
     placement.world = parent ? parent->world * local : Affine::Identity() * local;
     const Float2 size = rect.SizeIn(parentArea);
     placement.area = {-Float2::Scale(rect.Pivot(), size), size};
+    placement.epoch = epoch_;
     placement.rectVersion = rect.Version();
     placement.parentGeneration = parentGeneration;
     placement.generation = ++generations_;

@@ -52,11 +52,12 @@ private:
         // within a call each node is checked once.
         std::uint32_t checkedIn = 0;
         std::uint32_t clippedIn = 0;
-        // What world and area were made from: the rectangle's version and the parent's
-        // placement (its generation; 0 for a root, placed in the screen).
+        // What world and area were made from: the pass and canvas (epoch), the rectangle's
+        // version and the parent's placement (its generation; 0 for a root).
+        std::uint32_t epoch = 0;
         std::uint32_t rectVersion = 0;
         std::uint64_t parentGeneration = 0;
-        // Names this making of world and area, unique over all nodes and calls; 0: not placed.
+        // Names this making of world and area, unique over all nodes and calls.
         std::uint64_t generation = 0;
         Affine world;
         RectArea area;
@@ -85,6 +86,8 @@ private:
     void Rebuild(const Engine& engine);
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
+    // Makes every kept placement stale (a new pass or canvas), without touching them.
+    void Forget();
     const Placement& Placed(std::int32_t index);
     const RectArea& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
@@ -94,6 +97,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Placement> placements_;
     std::uint32_t call_ = 0;
+    std::uint32_t epoch_ = 1;
     // The last generation handed out (placements and clips share the count).
     std::uint64_t generations_ = 0;
     std::vector<Bucket> buckets_;
