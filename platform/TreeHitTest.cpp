@@ -24,12 +24,20 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
     if (builtAt_ != engine.StructureStamp()) {
         Rebuild(engine);
     }
+    const RectArea screen{{0, 0}, engine.CanvasSize()};
+    if (screen.size != screen_.size) {
+        // Every root is placed in the canvas.
+        Forget();
+        screen_ = screen;
+    }
     if (++call_ == 0) {
         // After 2^32 calls: no stamp left from an earlier one may look current.
-        placements_.assign(placements_.size(), Placement{});
+        for (Placement& placement : placements_) {
+            placement.checkedIn = 0;
+            placement.clippedIn = 0;
+        }
         call_ = 1;
     }
-    screen_ = {{0, 0}, engine.CanvasSize()};
 
     // From the top: the highest sort order first, equal orders the last opened first, and in
     // each layer the last drawn graphic first.
@@ -46,7 +54,6 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
 
 void TreeHitTest::Rebuild(const Engine& engine) {
     builtAt_ = engine.StructureStamp();
-    // Placements are stamped per call, so those of the old nodes are stale already.
     nodes_.clear();
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
@@ -58,6 +65,8 @@ void TreeHitTest::Rebuild(const Engine& engine) {
         }
     }
 
+    // A node index names another element now: nothing kept holds.
+    Forget();
     if (placements_.size() < nodes_.size()) {
         placements_.resize(nodes_.size());
     }
@@ -70,6 +79,14 @@ void TreeHitTest::Rebuild(const Engine& engine) {
             order_[j] = order_[j - 1];
         }
         order_[j] = i;
+    }
+}
+
+void TreeHitTest::Forget() {
+    if (++epoch_ == 0) {
+        // After 2^32 times: no placement left from an earlier epoch may look current.
+        placements_.assign(placements_.size(), Placement{});
+        epoch_ = 1;
     }
 }
 
@@ -120,35 +137,51 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
 
 const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
     Placement& placement = placements_[static_cast<std::size_t>(index)];
-    if (placement.placedIn != call_) {
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        const Affine identity = Affine::Identity();
-        const Affine* parentWorld = &identity;
-        const RectArea* parentArea = &screen_;
-        if (node.parent >= 0) {
-            const Placement& parent = Placed(node.parent);
-            parentWorld = &parent.world;
-            parentArea = &parent.area;
-        }
-        const UiRect& rect = node.element->Rect();
-        placement.world = *parentWorld * rect.LocalToParentIn(*parentArea);
-        const Float2 size = rect.SizeIn(*parentArea);
-        placement.area = {-Float2::Scale(rect.Pivot(), size), size};
-        placement.placedIn = call_;
+    if (placement.checkedIn == call_) {
+        return placement;
     }
+    placement.checkedIn = call_;
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    const Placement* parent = node.parent >= 0 ? &Placed(node.parent) : nullptr;
+    const std::uint64_t parentGeneration = parent ? parent->generation : 0;
+    const UiRect& rect = node.element->Rect();
+    if (placement.epoch == epoch_ && placement.rectVersion == rect.Version() &&
+        placement.parentGeneration == parentGeneration) {
+        return placement;
+    }
+    const RectArea& parentArea = parent ? parent->area : screen_;
+    const Affine local = rect.LocalToParentIn(parentArea);
+    placement.world = parent ? parent->world * local : Affine::Identity() * local;
+    const Float2 size = rect.SizeIn(parentArea);
+    placement.area = {-Float2::Scale(rect.Pivot(), size), size};
+    placement.epoch = epoch_;
+    placement.rectVersion = rect.Version();
+    placement.parentGeneration = parentGeneration;
+    placement.generation = ++generations_;
     return placement;
 }
 
 const RectArea& TreeHitTest::ClipOf(std::int32_t mask) {
     Placement& placement = placements_[static_cast<std::size_t>(mask)];
-    if (placement.clippedIn != call_) {
-        Placed(mask);
-        const RectArea bounds =
-            screen_boxes::BoundsOf(screen_boxes::CornersOf(placement.world, placement.area));
-        const std::int32_t outer = nodes_[static_cast<std::size_t>(mask)].outerMask;
-        placement.clip = outer >= 0 ? screen_boxes::Overlap(ClipOf(outer), bounds) : bounds;
-        placement.clippedIn = call_;
+    if (placement.clippedIn == call_) {
+        return placement.clip;
     }
+    placement.clippedIn = call_;
+    Placed(mask);
+    const std::int32_t outer = nodes_[static_cast<std::size_t>(mask)].outerMask;
+    const RectArea* outerClip = outer >= 0 ? &ClipOf(outer) : nullptr;
+    const std::uint64_t outerGeneration =
+        outer >= 0 ? placements_[static_cast<std::size_t>(outer)].clipGeneration : 0;
+    if (placement.clipGeneration != 0 && placement.clipFrom == placement.generation &&
+        placement.clipOuter == outerGeneration) {
+        return placement.clip;
+    }
+    const RectArea bounds =
+        screen_boxes::BoundsOf(screen_boxes::CornersOf(placement.world, placement.area));
+    placement.clip = outerClip ? screen_boxes::Overlap(*outerClip, bounds) : bounds;
+    placement.clipFrom = placement.generation;
+    placement.clipOuter = outerGeneration;
+    placement.clipGeneration = ++generations_;
     return placement.clip;
 }
 

@@ -26,9 +26,11 @@ class Engine;
 // One pass over the tree notes the layers and the hit-testable graphics in drawing order; it is
 // kept between calls and made again only once Engine::StructureStamp has moved (an element or
 // component made, destroyed, moved, shown, hidden, enabled or disabled, a layer's order or a
-// raycast target changed). Each call then tries the graphics from the top, working out each
-// element's placement (rectangles move freely between calls) once and only when a graphic at or
-// below it is tried. Main thread, any phase.
+// raycast target changed). Each call then tries the graphics from the top, working out an
+// element's placement only when a graphic at or below it is tried. Placements are kept between
+// calls too: one holds while the element's UiRect::Version and the placement of its parent it
+// was made from are those of now, and the canvas size and the structure are unchanged, so a
+// call re-places only what moved (and what lies below it). Main thread, any phase.
 class TreeHitTest {
 public:
     // The topmost hit-testable element at the screen point, or nothing.
@@ -44,14 +46,26 @@ private:
         // Set when the element carries an enabled RectMask: the mask above its own.
         std::int32_t outerMask = -1;
     };
-    // A node's placement, worked out on demand; valid while its stamps equal the call's (the
-    // storage is kept, never cleared, so a call pays only for what it places).
+    // A node's placement, worked out on demand and kept (the storage is never shrunk).
     struct Placement {
-        std::uint32_t placedIn = 0;
+        // The call that last made or confirmed world and area, and the one that did the clip:
+        // within a call each node is checked once.
+        std::uint32_t checkedIn = 0;
         std::uint32_t clippedIn = 0;
+        // What world and area were made from: the pass and canvas (epoch), the rectangle's
+        // version and the parent's placement (its generation; 0 for a root).
+        std::uint32_t epoch = 0;
+        std::uint32_t rectVersion = 0;
+        std::uint64_t parentGeneration = 0;
+        // Names this making of world and area, unique over all nodes and calls.
+        std::uint64_t generation = 0;
         Affine world;
         RectArea area;
-        // For a mask: the screen box it clips to (overlapping the outer ones).
+        // For a mask: the screen box it clips to (overlapping the outer ones), made from the
+        // placement of this generation and the outer mask's clip of that generation.
+        std::uint64_t clipFrom = 0;
+        std::uint64_t clipOuter = 0;
+        std::uint64_t clipGeneration = 0;
         RectArea clip;
     };
 
@@ -72,6 +86,8 @@ private:
     void Rebuild(const Engine& engine);
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
+    // Makes every kept placement stale (a new pass or canvas), without touching them.
+    void Forget();
     const Placement& Placed(std::int32_t index);
     const RectArea& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
@@ -81,9 +97,13 @@ private:
     std::vector<Node> nodes_;
     std::vector<Placement> placements_;
     std::uint32_t call_ = 0;
+    std::uint32_t epoch_ = 1;
+    // The last generation handed out (placements and clips share the count).
+    std::uint64_t generations_ = 0;
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<std::size_t> order_;
+    // The canvas the kept placements were made in.
     RectArea screen_;
 };
 

@@ -24,7 +24,7 @@ Float2 UiRect::Size() const {
 
 void UiRect::SetSize(Float2 size) {
     RectArea parent = ParentArea();
-    sizeDelta_ = size - Float2::Scale(parent.size, anchorMax_ - anchorMin_);
+    Assign(sizeDelta_, size - Float2::Scale(parent.size, anchorMax_ - anchorMin_));
 }
 
 void UiRect::SetSizeAlongAxis(Axis axis, float size) {
@@ -55,8 +55,8 @@ Float3 UiRect::LocalPosition() const {
 
 void UiRect::SetLocalPosition(Float3 position) {
     Float3 current = LocalPosition();
-    anchoredPosition_ += position.XY() - current.XY();
-    positionZ_ = position.z;
+    Assign(anchoredPosition_, anchoredPosition_ + (position.XY() - current.XY()));
+    Assign(positionZ_, position.z);
 }
 
 Affine UiRect::LocalToParentIn(const RectArea& parent) const {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/Affine.hpp"
 #include "platform/Float2.hpp"
@@ -46,25 +49,31 @@ public:
 
     Float2 AnchorMin() const { return anchorMin_; }
     Float2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMin(Float2 value) { anchorMin_ = value; }
-    void SetAnchorMax(Float2 value) { anchorMax_ = value; }
+    void SetAnchorMin(Float2 value) { Assign(anchorMin_, value); }
+    void SetAnchorMax(Float2 value) { Assign(anchorMax_, value); }
     void SetAnchors(Float2 min, Float2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        Assign(anchorMin_, min);
+        Assign(anchorMax_, max);
     }
     Float2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Float2 value) { anchoredPosition_ = value; }
+    void SetAnchoredPosition(Float2 value) { Assign(anchoredPosition_, value); }
     Float2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Float2 value) { sizeDelta_ = value; }
+    void SetSizeDelta(Float2 value) { Assign(sizeDelta_, value); }
     Float2 Pivot() const { return pivot_; }
-    void SetPivot(Float2 value) { pivot_ = value; }
+    void SetPivot(Float2 value) { Assign(pivot_, value); }
     Float3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Float3 value) { localScale_ = value; }
+    void SetLocalScale(Float3 value) { Assign(localScale_, value); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat value) { localRotation_ = value; }
+    void SetLocalRotation(Quat value) { Assign(localRotation_, value); }
     // Degrees, each in [0, 360).
     Float3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Float3 degrees) { localRotation_ = Quat::FromEuler(degrees); }
+    void SetLocalEulerAngles(Float3 degrees) { Assign(localRotation_, Quat::FromEuler(degrees)); }
+
+    // Moves on whenever a value this rectangle is placed from changes (anchors, anchored
+    // position, size delta, pivot, z, scale, rotation); setting a value it already holds, bit
+    // for bit, leaves it. With the parent's placement and the canvas size it tells whether a
+    // placement worked out earlier still holds (TreeHitTest). Wraps after 2^32 changes.
+    std::uint32_t Version() const { return version_; }
 
     // The resulting size in the element's own units.
     Float2 Size() const;
@@ -113,6 +122,19 @@ private:
     };
     WorldPlacement PlaceInWorld() const;
 
+    // Every write to a placement field goes through here, so that none is missed by version_.
+    // Compared bit for bit: == would take -0 for 0 (a zero scale's sign decides an inverse) and
+    // never find a NaN unchanged.
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
+                      "floats only, no padding");
+        if (std::memcmp(&field, &value, sizeof(T)) != 0) {
+            field = value;
+            ++version_;
+        }
+    }
+
     Element* owner_;
     Float2 anchorMin_{0.5f, 0.5f};
     Float2 anchorMax_{0.5f, 0.5f};
@@ -122,6 +144,7 @@ private:
     float positionZ_ = 0;
     Float3 localScale_{1, 1, 1};
     Quat localRotation_;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace sevenfold

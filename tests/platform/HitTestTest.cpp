@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -361,6 +362,187 @@ TEST(HitTest, EveryChangeOfStructureIsSeenByTheNextHitTest) {
         EXPECT_EQ(engine.HitTest(StackedScreen::kCentre),
                   engine.BuildDrawList().HitTest(StackedScreen::kCentre))
             << c.change;
+    }
+}
+
+// One canvas where moving any rectangle changes an answer. At the centre, in drawing order: Back
+// (over it), Holder/Front (Holder off it, Front over it: hit), Side (off it), Vane (off it, its
+// pivot beside it, so that turning it brings it over) and Tilt/Leaf (Tilt off it and turned
+// about y, so that Leaf's depth moves it sideways). High above the centre:
+// Outer/Clip/Inside, two masks that overlap over the point and a graphic under both (hit).
+struct MovingScreen {
+    static constexpr Float2 kCentre{540, 960};
+    static constexpr Float2 kHigh{540, 1460};
+
+    explicit MovingScreen(Engine& engine)
+        : a(engine.ActiveScreen().CreateCanvas("A", 0)),
+          back(testing::Box(a, "Back", {0, 0}, {400, 400})),
+          holder(a.CreateChild("Holder")),
+          front(testing::Box(holder, "Front", {-300, 0}, {200, 200})),
+          side(testing::Box(a, "Side", {300, 0}, {200, 200})),
+          vane(testing::Box(a, "Vane", {300, 0}, {200, 200})),
+          tilt(a.CreateChild("Tilt")),
+          leaf(testing::Box(tilt, "Leaf", {0, 0}, {200, 200})),
+          outer(a.CreateChild("Outer")),
+          clip(outer.CreateChild("Clip")),
+          inside(testing::Box(clip, "Inside", {-300, 0}, {400, 400})) {
+        holder.Rect().SetSizeDelta({100, 100});
+        holder.Rect().SetAnchoredPosition({300, 0});
+        vane.Rect().SetPivot({-1, 0.5f});
+        tilt.Rect().SetAnchoredPosition({300, 0});
+        tilt.Rect().SetLocalEulerAngles({0, 60, 0});
+        outer.AddComponent<RectMask>();
+        outer.Rect().SetSizeDelta({1100, 300});
+        outer.Rect().SetAnchoredPosition({500, 500});
+        clip.AddComponent<RectMask>();
+        clip.Rect().SetSizeDelta({700, 100});
+        clip.Rect().SetAnchoredPosition({-200, 0});
+    }
+
+    Element& a;
+    Element& back;
+    Element& holder;
+    Element& front;
+    Element& side;
+    Element& vane;
+    Element& tilt;
+    Element& leaf;
+    Element& outer;
+    Element& clip;
+    Element& inside;
+};
+
+// Placements are kept between hit tests too: moving, resizing, turning or scaling an element,
+// an ancestor or a mask above it must be seen by the very next hit test.
+TEST(HitTest, EveryMoveOfARectangleIsSeenByTheNextHitTest) {
+    struct Case {
+        const char* change;
+        std::function<void(MovingScreen&)> apply;
+        const char* atCentre;
+        const char* high;
+    };
+    const Case cases[] = {
+        {"nothing", [](MovingScreen&) {}, "A/Holder/Front", "A/Outer/Clip/Inside"},
+        {"element moved off",
+         [](MovingScreen& s) {
+             s.front.Rect().SetAnchoredPosition({0, 0});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"element moved on",
+         [](MovingScreen& s) {
+             s.side.Rect().SetAnchoredPosition({0, 0});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's local position set",
+         [](MovingScreen& s) {
+             s.side.Rect().SetLocalPosition({0, 0, 0});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's world position set",
+         [](MovingScreen& s) {
+             s.side.Rect().SetWorldPosition({540, 960, 0});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's depth set under a turned parent",
+         [](MovingScreen& s) {
+             s.leaf.Rect().SetLocalPosition({0, 0, -300 / std::sqrt(0.75f)});
+         },
+         "A/Tilt/Leaf", "A/Outer/Clip/Inside"},
+        {"element grown",
+         [](MovingScreen& s) {
+             s.side.Rect().SetSizeDelta({700, 200});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's size set",
+         [](MovingScreen& s) {
+             s.side.Rect().SetSize({700, 200});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's width set",
+         [](MovingScreen& s) { s.side.Rect().SetSizeAlongAxis(Axis::Horizontal, 700); }, "A/Side",
+         "A/Outer/Clip/Inside"},
+        {"element's anchors moved",
+         [](MovingScreen& s) {
+             s.side.Rect().SetAnchors({0.3f, 0.5f}, {0.3f, 0.5f});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's low anchor moved",
+         [](MovingScreen& s) {
+             s.side.Rect().SetAnchorMin({0.2f, 0.5f});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element's high anchor moved",
+         [](MovingScreen& s) {
+             s.front.Rect().SetAnchorMax({-1, 0.5f});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"element's pivot moved",
+         [](MovingScreen& s) {
+             s.side.Rect().SetPivot({2, 0.5f});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element scaled",
+         [](MovingScreen& s) {
+             s.side.Rect().SetLocalScale({4, 1, 1});
+         },
+         "A/Side", "A/Outer/Clip/Inside"},
+        {"element turned",
+         [](MovingScreen& s) {
+             s.vane.Rect().SetLocalEulerAngles({0, 0, 180});
+         },
+         "A/Vane", "A/Outer/Clip/Inside"},
+        {"element turned by a quaternion",
+         [](MovingScreen& s) { s.vane.Rect().SetLocalRotation(Quat::FromEuler(0, 180, 0)); },
+         "A/Vane", "A/Outer/Clip/Inside"},
+        {"ancestor moved",
+         [](MovingScreen& s) {
+             s.holder.Rect().SetAnchoredPosition({0, 0});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"ancestor turned",
+         [](MovingScreen& s) {
+             s.holder.Rect().SetLocalEulerAngles({0, 0, 180});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"ancestor scaled",
+         [](MovingScreen& s) {
+             s.holder.Rect().SetLocalScale({0.5f, 1, 1});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"ancestor's pivot moved",
+         [](MovingScreen& s) {
+             s.holder.Rect().SetPivot({-2, 0.5f});
+         },
+         "A/Back", "A/Outer/Clip/Inside"},
+        {"mask shrunk",
+         [](MovingScreen& s) {
+             s.clip.Rect().SetSizeDelta({100, 100});
+         },
+         "A/Holder/Front", "nothing"},
+        {"outer mask shrunk",
+         [](MovingScreen& s) {
+             s.outer.Rect().SetSizeDelta({300, 300});
+         },
+         "A/Holder/Front", "nothing"},
+        {"canvas moved",
+         [](MovingScreen& s) {
+             s.a.Rect().SetAnchors({0.8f, 0}, {1, 1});
+         },
+         "nothing", "nothing"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRunner runner;
+        Engine& engine = runner.GetEngine();
+        MovingScreen screen(engine);
+        ASSERT_EQ(Describe(engine.HitTest(MovingScreen::kCentre)), "A/Holder/Front");
+        ASSERT_EQ(Describe(engine.HitTest(MovingScreen::kHigh)), "A/Outer/Clip/Inside");
+        c.apply(screen);
+        EXPECT_EQ(Describe(engine.HitTest(MovingScreen::kCentre)), c.atCentre) << c.change;
+        EXPECT_EQ(Describe(engine.HitTest(MovingScreen::kHigh)), c.high) << c.change;
+        const DrawList& list = engine.BuildDrawList();
+        for (const Float2 point : {MovingScreen::kCentre, MovingScreen::kHigh}) {
+            EXPECT_EQ(engine.HitTest(point), list.HitTest(point)) << c.change;
+        }
     }
 }
 
