@@ -132,7 +132,9 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
 
 bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor,
                             bool everything) {
-    std::vector<Quad> quads;
+    // Kept from frame to frame, so that a frame allocates nothing once the scene is known.
+    std::vector<Quad>& quads = quads_;
+    quads.clear();
     quads.reserve(list.Items().size());
     recentNow_.clear();
     // A frame drawn whole (the first, or after a resize) usually needs many new pictures at
@@ -181,33 +183,35 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     const SDL_Rect window{0, 0, width, height};
     recent_.swap(recentNow_);
     const bool sameScene = lastBox_ == box && lastClear_ == clearColor;
-    SDL_Rect damage = Damage(quads);
-    if (everything || !sameScene) {
-        damage = window;
-    } else if (SDL_RectEmpty(&damage)) {
+    Damage(quads);
+    if (everything || !sameScene || (!damage_.empty() && !keepsPixels_)) {
+        damage_.assign(1, window);
+    } else if (damage_.empty()) {
         lastDrawn_ = {};
         pictures_.Sweep();
         texts_.Sweep();
         return false;
-    } else if (!keepsPixels_) {
-        damage = window;
     }
     lastBox_ = box;
     lastClear_ = clearColor;
-    SDL_IntersectRect(&damage, &window, &damage);
-    lastDrawn_ = damage;
+    lastDrawn_ = {};
+    std::erase_if(damage_,
+                  [&](SDL_Rect& area) { return !SDL_IntersectRect(&area, &window, &area); });
+    for (const SDL_Rect& area : damage_) {
+        lastDrawn_ = Union(lastDrawn_, area);
+    }
 
-    // The damaged area: cleared (the bars keep the clear colour), then every item over it.
-    SDL_RenderSetClipRect(renderer_, &damage);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
-                           ToByte(clearColor.b), 255);
-    SDL_RenderFillRect(renderer_, &damage);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!box.IsEmpty()) {
-        const SDL_Rect canvas{box.X(), box.Y(), box.Width(), box.Height()};
+    // Each damaged area: cleared (the bars keep the clear colour), then every item over it.
+    const SDL_Rect canvas{box.X(), box.Y(), box.Width(), box.Height()};
+    for (const SDL_Rect& area : damage_) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
+                               ToByte(clearColor.b), 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_Rect clip;
-        if (SDL_IntersectRect(&damage, &canvas, &clip)) {
+        if (!box.IsEmpty() && SDL_IntersectRect(&area, &canvas, &clip)) {
             SDL_RenderSetClipRect(renderer_, &clip);
             for (const Quad& quad : quads) {
                 if (SDL_HasIntersection(&quad.bounds, &clip)) {
@@ -222,33 +226,66 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     return true;
 }
 
-SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
-    SDL_Rect damage{};
-    std::unordered_map<const void*, Seen> now;
-    now.reserve(quads.size());
+void DrawListRenderer::AddDamage(SDL_Rect rect) {
+    // Rectangles this close are drawn as one: each separate one costs a pass over the items.
+    constexpr int kNear = 8;
+    // More than this many separate areas are drawn as the box around them.
+    constexpr std::size_t kMostAreas = 12;
+    if (SDL_RectEmpty(&rect)) {
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        const SDL_Rect grown{rect.x - kNear, rect.y - kNear, rect.w + 2 * kNear,
+                             rect.h + 2 * kNear};
+        for (std::size_t i = 0; i < damage_.size(); ++i) {
+            if (SDL_HasIntersection(&grown, &damage_[i])) {
+                rect = Union(rect, damage_[i]);
+                damage_[i] = damage_.back();
+                damage_.pop_back();
+                merged = true;
+                break;
+            }
+        }
+    }
+    damage_.push_back(rect);
+    if (damage_.size() > kMostAreas) {
+        SDL_Rect all{};
+        for (const SDL_Rect& area : damage_) {
+            all = Union(all, area);
+        }
+        damage_.assign(1, all);
+    }
+}
+
+void DrawListRenderer::Damage(const std::vector<Quad>& quads) {
+    damage_.clear();
+    seenNow_.clear();
+    seenNow_.reserve(quads.size());
     const void* predecessor = nullptr;
     for (const Quad& quad : quads) {
         const Seen seen{quad.fingerprint, predecessor, quad.bounds};
         predecessor = quad.key;
         auto before = seen_.find(quad.key);
         if (before == seen_.end()) {
-            damage = Union(damage, quad.bounds);
+            AddDamage(quad.bounds);
         } else {
-            // Moved, changed, or drawn in another order (what lies before it changed).
+            // Moved, changed, or drawn in another order (what lies before it changed): both
+            // where it was and where it is now.
             if (before->second.fingerprint != seen.fingerprint ||
                 before->second.predecessor != seen.predecessor) {
-                damage = Union(damage, Union(quad.bounds, before->second.bounds));
+                AddDamage(quad.bounds);
+                AddDamage(before->second.bounds);
             }
             seen_.erase(before);
         }
-        now.emplace(quad.key, seen);
+        seenNow_.emplace(quad.key, seen);
     }
     // What is no longer drawn leaves its place to be drawn again.
     for (const auto& [graphic, gone] : seen_) {
-        damage = Union(damage, gone.bounds);
+        AddDamage(gone.bounds);
     }
-    seen_ = std::move(now);
-    return damage;
+    seen_.swap(seenNow_);
 }
 
 bool DrawListRenderer::PlaceImage(const DrawItem& item, const Image& image, const Letterbox& box,

@@ -50,8 +50,9 @@ class Text;
 //   (SDL_RenderSetClipRect), and an item clipped away entirely is not drawn at all;
 // - only what changed: each frame's items are compared with the last frame's (place, colour,
 //   content, drawing order), and nothing is drawn when nothing changed. With a renderer that
-//   keeps the window's pixels between frames (SDL's software renderer) only the rectangle
-//   around what changed is drawn again.
+//   keeps the window's pixels between frames (SDL's software renderer) only the areas that
+//   changed are drawn again: a few separate rectangles (a dragged piece where it is and where
+//   it was, a score far away) rather than one box around all of them.
 // Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
@@ -64,8 +65,12 @@ public:
     // whether the frame needs presenting.
     bool Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor, bool everything);
 
-    // The pixel rectangle the last Draw drew (the whole window when it drew everything).
+    // The pixel rectangle around what the last Draw drew (the whole window when it drew
+    // everything; empty when it drew nothing).
     const SDL_Rect& LastDrawn() const { return lastDrawn_; }
+    // The separate pixel rectangles the last Draw drew, within the window and apart from each
+    // other: what a window that keeps its pixels needs to show again.
+    const std::vector<SDL_Rect>& LastDrawnAreas() const { return damage_; }
     const TextCache& Texts() const { return texts_; }
     // How texts are measured for drawing; layout code should use the same (Services).
     TtfTextMeasurer& Measurer() { return measurer_; }
@@ -110,8 +115,10 @@ private:
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);
     PictureTexture Picture(const Graphic& graphic, const PictureRequest& wanted);
-    // The area that must be drawn again: empty when nothing changed.
-    SDL_Rect Damage(const std::vector<Quad>& quads);
+    // The areas that must be drawn again into damage_: none when nothing changed.
+    void Damage(const std::vector<Quad>& quads);
+    // Adds a rectangle to damage_, merged with those it overlaps or lies close to.
+    void AddDamage(SDL_Rect rect);
     void Copy(const Quad& quad, const SDL_Rect& frameClip);
 
     SDL_Renderer* renderer_;
@@ -121,6 +128,9 @@ private:
     // Whether the target keeps its pixels from one frame to the next.
     bool keepsPixels_ = false;
     std::unordered_map<const void*, Seen> seen_;
+    std::unordered_map<const void*, Seen> seenNow_;
+    std::vector<Quad> quads_;
+    std::vector<SDL_Rect> damage_;
     std::unordered_map<const Graphic*, Recent> recent_;
     std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;

@@ -129,7 +129,7 @@ private:
             if (lastFrame && options_.screenshot) {
                 saved = window_.SavePng(*options_.screenshot);
             }
-            SDL_RenderPresent(window_.Renderer());
+            window_.Present(renderer_.LastDrawnAreas());
             if (log_) {
                 log_->FirstFramePresented();
             }
