@@ -187,6 +187,32 @@ TEST_F(DrawListRendererTest, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingE
     }
 }
 
+TEST_F(DrawListRendererTest, ChangesFarApartAreDrawnAsSeparateAreasThatLeaveNoTrace) {
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    // A move at the bottom and a new text at the top: two areas, not the box around both.
+    block->Rect().SetAnchoredPosition({160, 130});
+    label->GetComponent<Text>()->SetText("Sevenfold 43");
+    runner.Frame();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    const std::vector<SDL_Rect>& areas = renderer.LastDrawnAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_FALSE(SDL_HasIntersection(&areas[0], &areas[1]));
+    int drawn = 0;
+    for (const SDL_Rect& area : areas) {
+        drawn += area.w * area.h;
+    }
+    EXPECT_LT(drawn * 4, renderer.LastDrawn().w * renderer.LastDrawn().h);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+    // Where the block was and where it is now overlap: one area.
+    block->Rect().SetAnchoredPosition({170, 140});
+    runner.Frame();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_EQ(renderer.LastDrawnAreas().size(), 1u);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+}
+
 TEST_F(DrawListRendererTest, LetterboxBarsTakeTheClearColourAndNothingSpillsIntoThem) {
     block->Rect().SetAnchoredPosition({0, 960});  // half of it lies left of the canvas
     runner.Frame();
