@@ -32,6 +32,9 @@ int FontPixels(float pixels) {
     return std::min((exact + step / 2) / step * step, 512);
 }
 
+// Labels of at most this many bytes (a piece's number) are drawn ahead of need.
+constexpr std::size_t kShortLabel = 2;
+
 bool Finite(Float2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -182,6 +185,7 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const SDL_Rect window{0, 0, width, height};
     recent_.swap(recentNow_);
+    PlanWarmUp();
     const bool sameScene = lastBox_ == box && lastClear_ == clearColor;
     Damage(quads);
     if (everything || !sameScene || (!damage_.empty() && !keepsPixels_)) {
@@ -381,6 +385,9 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
         // One line needs no copy of the text; more get a line break at each of their ends.
         const bool oneLine = layout.lines.size() == 1 && layout.lines[0].begin == 0 &&
                              layout.lines[0].end == text.Value().size();
+        if (oneLine && text.Value().size() <= kShortLabel) {
+            CountShortLabel(text.Value(), face, size, align, item.color);
+        }
         drawn = oneLine ? texts_.Get(text.Value(), face, size, 0, align, item.color)
                         : texts_.Get(layout.Broken(text.Value()), face, size, 0, align, item.color);
         if (drawn == nullptr) {
@@ -460,6 +467,50 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
     caret.color = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b),
                    ToByte(item.color.a)};
     quads.push_back(caret);
+}
+
+void DrawListRenderer::CountShortLabel(std::string_view text, FontFace face, int size,
+                                       TextCache::LineAlign align, ColorRgba color) {
+    if (warmPlanned_) {
+        return;
+    }
+    auto& [count, label] = shortLabels_[{face, size}];
+    if (count++ == 0) {
+        label = {std::string(text), face, size, align, color};
+    }
+}
+
+void DrawListRenderer::PlanWarmUp() {
+    if (warmPlanned_ || shortLabels_.empty()) {
+        return;
+    }
+    const auto most = std::max_element(
+        shortLabels_.begin(), shortLabels_.end(),
+        [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    if (most->second.first >= kWarmLabels) {
+        warmPlanned_ = true;
+        const Warm& label = most->second.second;
+        int last = label.size;
+        for (int pixels = label.size + 1; pixels <= label.size * 13 / 8; ++pixels) {
+            const int stepped = FontPixels(static_cast<float>(pixels));
+            if (stepped != last) {
+                Warm warm = label;
+                warm.size = stepped;
+                warmUp_.push_back(std::move(warm));
+                last = stepped;
+            }
+        }
+    }
+    shortLabels_.clear();
+}
+
+bool DrawListRenderer::WarmUp(std::chrono::steady_clock::time_point until) {
+    while (!warmUp_.empty() && std::chrono::steady_clock::now() < until) {
+        const Warm& next = warmUp_.front();
+        texts_.Get(next.text, next.face, next.size, 0, next.align, next.color);
+        warmUp_.pop_front();
+    }
+    return !warmUp_.empty();
 }
 
 void DrawListRenderer::PreparePictures(const DrawList& list, const Letterbox& box) {

@@ -3,9 +3,14 @@
 #include <SDL_rect.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/backends/FontLibrary.hpp"
@@ -52,7 +57,14 @@ class Text;
 //   content, drawing order), and nothing is drawn when nothing changed. With a renderer that
 //   keeps the window's pixels between frames (SDL's software renderer) only the areas that
 //   changed are drawn again: a few separate rectangles (a dragged piece where it is and where
-//   it was, a score far away) rather than one box around all of them.
+//   it was, a score far away) rather than one box around all of them;
+// - warming ahead of need: the board's numbers are drawn at many font sizes while a piece
+//   grows or pops, and the first text at a font size costs most of a frame's budget (the
+//   size's font opened and hinted). Once a frame shows at least kWarmLabels short labels at
+//   one size (a board of pieces), one of them is drawn at the sizes above it, up to 13/8 of
+//   it (a held or popping piece), in frames' spare time (WarmUp), so the animations find
+//   those sizes at hand. Only sizes such an animation would open anyway: no memory is added.
+//   The pixels are the same either way.
 // Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
@@ -64,6 +76,13 @@ public:
     // the letterbox or clear colour changed). Returns whether anything was drawn, i.e.
     // whether the frame needs presenting.
     bool Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor, bool everything);
+
+    // Draws texts ahead of need (see above) until `until` (steady clock) or until none are
+    // left; returns whether some are left. Call between frames, after presenting.
+    bool WarmUp(std::chrono::steady_clock::time_point until);
+    bool HasWarmUp() const { return !warmUp_.empty(); }
+    // Short labels at one size that make a board worth warming for.
+    static constexpr int kWarmLabels = 3;
 
     // The pixel rectangle around what the last Draw drew (the whole window when it drew
     // everything; empty when it drew nothing).
@@ -115,6 +134,20 @@ private:
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);
     PictureTexture Picture(const Graphic& graphic, const PictureRequest& wanted);
+    // A text to draw ahead of need.
+    struct Warm {
+        std::string text;
+        FontFace face = FontFace::Regular;
+        int size = 0;
+        TextCache::LineAlign align = TextCache::LineAlign::Center;
+        ColorRgba color;
+    };
+    // Counts a short label of this frame, until warming is planned.
+    void CountShortLabel(std::string_view text, FontFace face, int size, TextCache::LineAlign align,
+                         ColorRgba color);
+    // At the end of a frame: plans warming around the size most short labels share.
+    void PlanWarmUp();
+
     // The areas that must be drawn again into damage_: none when nothing changed.
     void Damage(const std::vector<Quad>& quads);
     // Adds a rectangle to damage_, merged with those it overlaps or lies close to.
@@ -131,6 +164,10 @@ private:
     std::unordered_map<const void*, Seen> seenNow_;
     std::vector<Quad> quads_;
     std::vector<SDL_Rect> damage_;
+    std::deque<Warm> warmUp_;
+    bool warmPlanned_ = false;
+    // This frame's short labels by face and size: how many, and one of them.
+    std::map<std::pair<FontFace, int>, std::pair<int, Warm>> shortLabels_;
     std::unordered_map<const Graphic*, Recent> recent_;
     std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;
