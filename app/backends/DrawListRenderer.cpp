@@ -386,7 +386,7 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
         const bool oneLine = layout.lines.size() == 1 && layout.lines[0].begin == 0 &&
                              layout.lines[0].end == text.Value().size();
         if (oneLine && text.Value().size() <= kShortLabel) {
-            CountShortLabel(text.Value(), face, size, align, item.color);
+            CountShortLabel(*item.graphic, text.Value(), face, size, align, item.color);
         }
         drawn = oneLine ? texts_.Get(text.Value(), face, size, 0, align, item.color)
                         : texts_.Get(layout.Broken(text.Value()), face, size, 0, align, item.color);
@@ -469,14 +469,40 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
     quads.push_back(caret);
 }
 
-void DrawListRenderer::CountShortLabel(std::string_view text, FontFace face, int size,
-                                       TextCache::LineAlign align, ColorRgba color) {
+void DrawListRenderer::CountShortLabel(const Graphic& graphic, std::string_view text, FontFace face,
+                                       int size, TextCache::LineAlign align, ColorRgba color) {
+    const Warm label{std::string(text), face, size, align, color};
+    auto [last, first] = labelSizes_.try_emplace(&graphic, size);
+    if (!first && last->second != size) {
+        // A label that starts to grow: the sizes above where it rested.
+        if (size > last->second) {
+            Warm resting = label;
+            resting.size = last->second;
+            PlanSizesAbove(resting);
+        }
+        last->second = size;
+    }
     if (warmPlanned_) {
         return;
     }
-    auto& [count, label] = shortLabels_[{face, size}];
+    auto& [count, kept] = shortLabels_[{face, size}];
     if (count++ == 0) {
-        label = {std::string(text), face, size, align, color};
+        kept = label;
+    }
+}
+
+void DrawListRenderer::PlanSizesAbove(const Warm& label) {
+    if (!restingSizes_.emplace(label.face, label.size).second) {
+        return;
+    }
+    plannedSizes_.emplace(label.face, label.size);
+    for (int pixels = label.size + 1; pixels <= label.size * 13 / 8; ++pixels) {
+        const int stepped = FontPixels(static_cast<float>(pixels));
+        if (plannedSizes_.emplace(label.face, stepped).second) {
+            Warm warm = label;
+            warm.size = stepped;
+            warmUp_.push_back(std::move(warm));
+        }
     }
 }
 
@@ -489,17 +515,7 @@ void DrawListRenderer::PlanWarmUp() {
         [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
     if (most->second.first >= kWarmLabels) {
         warmPlanned_ = true;
-        const Warm& label = most->second.second;
-        int last = label.size;
-        for (int pixels = label.size + 1; pixels <= label.size * 13 / 8; ++pixels) {
-            const int stepped = FontPixels(static_cast<float>(pixels));
-            if (stepped != last) {
-                Warm warm = label;
-                warm.size = stepped;
-                warmUp_.push_back(std::move(warm));
-                last = stepped;
-            }
-        }
+        PlanSizesAbove(most->second.second);
     }
     shortLabels_.clear();
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -63,7 +64,8 @@ class Text;
 //   size's font opened and hinted). Once a frame shows at least kWarmLabels short labels at
 //   one size (a board of pieces), one of them is drawn at the sizes above it, up to 13/8 of
 //   it (a held or popping piece), in frames' spare time (WarmUp), so the animations find
-//   those sizes at hand. Only sizes such an animation would open anyway: no memory is added.
+//   those sizes at hand; so is a short label that starts to grow (a piece picked up), from
+//   the size it rested at. Only sizes such an animation would open anyway.
 //   The pixels are the same either way.
 // Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
@@ -143,8 +145,11 @@ private:
         ColorRgba color;
     };
     // Counts a short label of this frame, until warming is planned.
-    void CountShortLabel(std::string_view text, FontFace face, int size, TextCache::LineAlign align,
-                         ColorRgba color);
+    // Also notes the label's size: one that starts to grow gets the sizes above warmed.
+    void CountShortLabel(const Graphic& graphic, std::string_view text, FontFace face, int size,
+                         TextCache::LineAlign align, ColorRgba color);
+    // Plans the label at the sizes above its own, up to 13/8 of it (once per face and size).
+    void PlanSizesAbove(const Warm& label);
     // At the end of a frame: plans warming around the size most short labels share.
     void PlanWarmUp();
 
@@ -168,6 +173,11 @@ private:
     bool warmPlanned_ = false;
     // This frame's short labels by face and size: how many, and one of them.
     std::map<std::pair<FontFace, int>, std::pair<int, Warm>> shortLabels_;
+    // The font size each short label was last drawn at.
+    std::unordered_map<const Graphic*, int> labelSizes_;
+    // Sizes planned from, and sizes planned, by face.
+    std::set<std::pair<FontFace, int>> restingSizes_;
+    std::set<std::pair<FontFace, int>> plannedSizes_;
     std::unordered_map<const Graphic*, Recent> recent_;
     std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;

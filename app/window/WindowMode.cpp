@@ -148,7 +148,7 @@ private:
         // Texts drawn ahead of need, in the frame's spare time after presenting, a slice at a
         // time so that input waits no longer; the loop stays awake until they are done.
         const bool warming = renderer_.HasWarmUp() &&
-                             renderer_.WarmUp(Clock::now() + std::chrono::microseconds(1500));
+                             renderer_.WarmUp(Clock::now() + std::chrono::microseconds(3000));
         idle_ = !draw && !gotInput && !moving && !mixing && !warming && !options_.frames;
         if (!idle_ && !(draw && window_.IsVsynced())) {
             // Presenting did not wait for the display: cap the rate ourselves.
