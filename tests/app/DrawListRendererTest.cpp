@@ -242,6 +242,27 @@ TEST_F(DrawListRendererTest, ABoardOfNumbersIsWarmedAtTheSizesAGrowingPieceTakes
     EXPECT_TRUE(MatchesAFreshDrawing(kept));
 }
 
+TEST_F(DrawListRendererTest, AShortLabelThatStartsToGrowIsWarmedAtTheSizesAboveIt) {
+    Text& number = *label->GetComponent<Text>();
+    number.SetText("5");
+    runner.Frame();
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    DrawInto(kept, renderer);
+    EXPECT_FALSE(renderer.HasWarmUp()) << "one label is no board";
+    label->Rect().SetLocalScale({1.05f, 1.05f, 1});
+    runner.Frame();
+    DrawInto(kept, renderer);
+    ASSERT_TRUE(renderer.HasWarmUp());
+    EXPECT_FALSE(renderer.WarmUp(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    label->Rect().SetLocalScale({1.5f, 1.5f, 1});
+    runner.Frame();
+    const std::uint64_t warmed = renderer.Texts().DrawCount();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_EQ(renderer.Texts().DrawCount(), warmed);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+}
+
 TEST_F(DrawListRendererTest, LetterboxBarsTakeTheClearColourAndNothingSpillsIntoThem) {
     block->Rect().SetAnchoredPosition({0, 960});  // half of it lies left of the canvas
     runner.Frame();
