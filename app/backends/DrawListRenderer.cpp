@@ -472,15 +472,16 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
 void DrawListRenderer::CountShortLabel(const Graphic& graphic, std::string_view text, FontFace face,
                                        int size, TextCache::LineAlign align, ColorRgba color) {
     const Warm label{std::string(text), face, size, align, color};
-    auto [last, first] = labelSizes_.try_emplace(&graphic, size);
-    if (!first && last->second != size) {
+    auto [last, first] = labelSizes_.try_emplace(&graphic, LabelSize{size, frame_});
+    last->second.frame = frame_;
+    if (!first && last->second.size != size) {
         // A label that starts to grow: the sizes above where it rested.
-        if (size > last->second) {
+        if (size > last->second.size) {
             Warm resting = label;
-            resting.size = last->second;
+            resting.size = last->second.size;
             PlanSizesAbove(resting);
         }
-        last->second = size;
+        last->second.size = size;
     }
     if (warmPlanned_) {
         return;
@@ -507,6 +508,12 @@ void DrawListRenderer::PlanSizesAbove(const Warm& label) {
 }
 
 void DrawListRenderer::PlanWarmUp() {
+    // Labels gone from the screen are forgotten now and then (an address may come back as
+    // another label's).
+    if (++frame_ % kForgetFrames == 0) {
+        std::erase_if(labelSizes_,
+                      [&](const auto& entry) { return entry.second.frame + 1 != frame_; });
+    }
     if (warmPlanned_ || shortLabels_.empty()) {
         return;
     }

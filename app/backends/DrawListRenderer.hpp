@@ -173,8 +173,14 @@ private:
     bool warmPlanned_ = false;
     // This frame's short labels by face and size: how many, and one of them.
     std::map<std::pair<FontFace, int>, std::pair<int, Warm>> shortLabels_;
-    // The font size each short label was last drawn at.
-    std::unordered_map<const Graphic*, int> labelSizes_;
+    // The font size each short label was last drawn at, and in which frame.
+    struct LabelSize {
+        int size = 0;
+        std::uint64_t frame = 0;
+    };
+    static constexpr std::uint64_t kForgetFrames = 120;
+    std::unordered_map<const Graphic*, LabelSize> labelSizes_;
+    std::uint64_t frame_ = 0;
     // Sizes planned from, and sizes planned, by face.
     std::set<std::pair<FontFace, int>> restingSizes_;
     std::set<std::pair<FontFace, int>> plannedSizes_;
