@@ -65,8 +65,8 @@ class Text;
 //   one size (a board of pieces), one of them is drawn at the sizes above it, up to 13/8 of
 //   it (a held or popping piece), in frames' spare time (WarmUp), so the animations find
 //   those sizes at hand; so is a short label that starts to grow (a piece picked up), from
-//   the size it rested at. Only sizes such an animation would open anyway.
-//   The pixels are the same either way.
+//   the size it rested at. Only the sizes such animations pass through (in the game about
+//   2 MB of fonts and textures more at the peak). The pixels are the same either way.
 // Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
