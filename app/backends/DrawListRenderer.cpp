@@ -32,6 +32,9 @@ int FontPixels(float pixels) {
     return std::min((exact + step / 2) / step * step, 512);
 }
 
+// Labels of at most this many bytes (a piece's number) are drawn ahead of need.
+constexpr std::size_t kShortLabel = 2;
+
 bool Finite(Float2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -132,7 +135,9 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
 
 bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor,
                             bool everything) {
-    std::vector<Quad> quads;
+    // Kept from frame to frame, so that a frame allocates nothing once the scene is known.
+    std::vector<Quad>& quads = quads_;
+    quads.clear();
     quads.reserve(list.Items().size());
     recentNow_.clear();
     // A frame drawn whole (the first, or after a resize) usually needs many new pictures at
@@ -180,34 +185,37 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const SDL_Rect window{0, 0, width, height};
     recent_.swap(recentNow_);
+    PlanWarmUp();
     const bool sameScene = lastBox_ == box && lastClear_ == clearColor;
-    SDL_Rect damage = Damage(quads);
-    if (everything || !sameScene) {
-        damage = window;
-    } else if (SDL_RectEmpty(&damage)) {
+    Damage(quads);
+    if (everything || !sameScene || (!damage_.empty() && !keepsPixels_)) {
+        damage_.assign(1, window);
+    } else if (damage_.empty()) {
         lastDrawn_ = {};
         pictures_.Sweep();
         texts_.Sweep();
         return false;
-    } else if (!keepsPixels_) {
-        damage = window;
     }
     lastBox_ = box;
     lastClear_ = clearColor;
-    SDL_IntersectRect(&damage, &window, &damage);
-    lastDrawn_ = damage;
+    lastDrawn_ = {};
+    std::erase_if(damage_,
+                  [&](SDL_Rect& area) { return !SDL_IntersectRect(&area, &window, &area); });
+    for (const SDL_Rect& area : damage_) {
+        lastDrawn_ = Union(lastDrawn_, area);
+    }
 
-    // The damaged area: cleared (the bars keep the clear colour), then every item over it.
-    SDL_RenderSetClipRect(renderer_, &damage);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
-                           ToByte(clearColor.b), 255);
-    SDL_RenderFillRect(renderer_, &damage);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (!box.IsEmpty()) {
-        const SDL_Rect canvas{box.X(), box.Y(), box.Width(), box.Height()};
+    // Each damaged area: cleared (the bars keep the clear colour), then every item over it.
+    const SDL_Rect canvas{box.X(), box.Y(), box.Width(), box.Height()};
+    for (const SDL_Rect& area : damage_) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
+                               ToByte(clearColor.b), 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_Rect clip;
-        if (SDL_IntersectRect(&damage, &canvas, &clip)) {
+        if (!box.IsEmpty() && SDL_IntersectRect(&area, &canvas, &clip)) {
             SDL_RenderSetClipRect(renderer_, &clip);
             for (const Quad& quad : quads) {
                 if (SDL_HasIntersection(&quad.bounds, &clip)) {
@@ -222,33 +230,66 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     return true;
 }
 
-SDL_Rect DrawListRenderer::Damage(const std::vector<Quad>& quads) {
-    SDL_Rect damage{};
-    std::unordered_map<const void*, Seen> now;
-    now.reserve(quads.size());
+void DrawListRenderer::AddDamage(SDL_Rect rect) {
+    // Rectangles this close are drawn as one: each separate one costs a pass over the items.
+    constexpr int kNear = 8;
+    // More than this many separate areas are drawn as the box around them.
+    constexpr std::size_t kMostAreas = 12;
+    if (SDL_RectEmpty(&rect)) {
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        const SDL_Rect grown{rect.x - kNear, rect.y - kNear, rect.w + 2 * kNear,
+                             rect.h + 2 * kNear};
+        for (std::size_t i = 0; i < damage_.size(); ++i) {
+            if (SDL_HasIntersection(&grown, &damage_[i])) {
+                rect = Union(rect, damage_[i]);
+                damage_[i] = damage_.back();
+                damage_.pop_back();
+                merged = true;
+                break;
+            }
+        }
+    }
+    damage_.push_back(rect);
+    if (damage_.size() > kMostAreas) {
+        SDL_Rect all{};
+        for (const SDL_Rect& area : damage_) {
+            all = Union(all, area);
+        }
+        damage_.assign(1, all);
+    }
+}
+
+void DrawListRenderer::Damage(const std::vector<Quad>& quads) {
+    damage_.clear();
+    seenNow_.clear();
+    seenNow_.reserve(quads.size());
     const void* predecessor = nullptr;
     for (const Quad& quad : quads) {
         const Seen seen{quad.fingerprint, predecessor, quad.bounds};
         predecessor = quad.key;
         auto before = seen_.find(quad.key);
         if (before == seen_.end()) {
-            damage = Union(damage, quad.bounds);
+            AddDamage(quad.bounds);
         } else {
-            // Moved, changed, or drawn in another order (what lies before it changed).
+            // Moved, changed, or drawn in another order (what lies before it changed): both
+            // where it was and where it is now.
             if (before->second.fingerprint != seen.fingerprint ||
                 before->second.predecessor != seen.predecessor) {
-                damage = Union(damage, Union(quad.bounds, before->second.bounds));
+                AddDamage(quad.bounds);
+                AddDamage(before->second.bounds);
             }
             seen_.erase(before);
         }
-        now.emplace(quad.key, seen);
+        seenNow_.emplace(quad.key, seen);
     }
     // What is no longer drawn leaves its place to be drawn again.
     for (const auto& [graphic, gone] : seen_) {
-        damage = Union(damage, gone.bounds);
+        AddDamage(gone.bounds);
     }
-    seen_ = std::move(now);
-    return damage;
+    seen_.swap(seenNow_);
 }
 
 bool DrawListRenderer::PlaceImage(const DrawItem& item, const Image& image, const Letterbox& box,
@@ -344,6 +385,9 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
         // One line needs no copy of the text; more get a line break at each of their ends.
         const bool oneLine = layout.lines.size() == 1 && layout.lines[0].begin == 0 &&
                              layout.lines[0].end == text.Value().size();
+        if (oneLine && text.Value().size() <= kShortLabel) {
+            CountShortLabel(*item.graphic, text.Value(), face, size, align, item.color);
+        }
         drawn = oneLine ? texts_.Get(text.Value(), face, size, 0, align, item.color)
                         : texts_.Get(layout.Broken(text.Value()), face, size, 0, align, item.color);
         if (drawn == nullptr) {
@@ -423,6 +467,73 @@ void DrawListRenderer::LayOutText(const DrawItem& item, const Text& text, const 
     caret.color = {ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b),
                    ToByte(item.color.a)};
     quads.push_back(caret);
+}
+
+void DrawListRenderer::CountShortLabel(const Graphic& graphic, std::string_view text, FontFace face,
+                                       int size, TextCache::LineAlign align, ColorRgba color) {
+    const Warm label{std::string(text), face, size, align, color};
+    auto [last, first] = labelSizes_.try_emplace(&graphic, LabelSize{size, frame_});
+    last->second.frame = frame_;
+    if (!first && last->second.size != size) {
+        // A label that starts to grow: the sizes above where it rested.
+        if (size > last->second.size) {
+            Warm resting = label;
+            resting.size = last->second.size;
+            PlanSizesAbove(resting);
+        }
+        last->second.size = size;
+    }
+    if (warmPlanned_) {
+        return;
+    }
+    auto& [count, kept] = shortLabels_[{face, size}];
+    if (count++ == 0) {
+        kept = label;
+    }
+}
+
+void DrawListRenderer::PlanSizesAbove(const Warm& label) {
+    if (!restingSizes_.emplace(label.face, label.size).second) {
+        return;
+    }
+    plannedSizes_.emplace(label.face, label.size);
+    for (int pixels = label.size + 1; pixels <= label.size * 13 / 8; ++pixels) {
+        const int stepped = FontPixels(static_cast<float>(pixels));
+        if (plannedSizes_.emplace(label.face, stepped).second) {
+            Warm warm = label;
+            warm.size = stepped;
+            warmUp_.push_back(std::move(warm));
+        }
+    }
+}
+
+void DrawListRenderer::PlanWarmUp() {
+    // Labels gone from the screen are forgotten now and then (an address may come back as
+    // another label's).
+    if (++frame_ % kForgetFrames == 0) {
+        std::erase_if(labelSizes_,
+                      [&](const auto& entry) { return entry.second.frame + 1 != frame_; });
+    }
+    if (warmPlanned_ || shortLabels_.empty()) {
+        return;
+    }
+    const auto most = std::max_element(
+        shortLabels_.begin(), shortLabels_.end(),
+        [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    if (most->second.first >= kWarmLabels) {
+        warmPlanned_ = true;
+        PlanSizesAbove(most->second.second);
+    }
+    shortLabels_.clear();
+}
+
+bool DrawListRenderer::WarmUp(std::chrono::steady_clock::time_point until) {
+    while (!warmUp_.empty() && std::chrono::steady_clock::now() < until) {
+        const Warm& next = warmUp_.front();
+        texts_.Get(next.text, next.face, next.size, 0, next.align, next.color);
+        warmUp_.pop_front();
+    }
+    return !warmUp_.empty();
 }
 
 void DrawListRenderer::PreparePictures(const DrawList& list, const Letterbox& box) {

@@ -3,9 +3,15 @@
 #include <SDL_rect.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/backends/FontLibrary.hpp"
@@ -50,8 +56,17 @@ class Text;
 //   (SDL_RenderSetClipRect), and an item clipped away entirely is not drawn at all;
 // - only what changed: each frame's items are compared with the last frame's (place, colour,
 //   content, drawing order), and nothing is drawn when nothing changed. With a renderer that
-//   keeps the window's pixels between frames (SDL's software renderer) only the rectangle
-//   around what changed is drawn again.
+//   keeps the window's pixels between frames (SDL's software renderer) only the areas that
+//   changed are drawn again: a few separate rectangles (a dragged piece where it is and where
+//   it was, a score far away) rather than one box around all of them;
+// - warming ahead of need: the board's numbers are drawn at many font sizes while a piece
+//   grows or pops, and the first text at a font size costs most of a frame's budget (the
+//   size's font opened and hinted). Once a frame shows at least kWarmLabels short labels at
+//   one size (a board of pieces), one of them is drawn at the sizes above it, up to 13/8 of
+//   it (a held or popping piece), in frames' spare time (WarmUp), so the animations find
+//   those sizes at hand; so is a short label that starts to grow (a piece picked up), from
+//   the size it rested at. Only the sizes such animations pass through (in the game about
+//   2 MB of fonts and textures more at the peak). The pixels are the same either way.
 // Missing: masks of other shapes than rectangles, gradients, nine-slice of pictures from files.
 //
 // Main thread only. The fonts must outlive the renderer.
@@ -64,8 +79,19 @@ public:
     // whether the frame needs presenting.
     bool Draw(const DrawList& list, const Letterbox& box, ColorRgba clearColor, bool everything);
 
-    // The pixel rectangle the last Draw drew (the whole window when it drew everything).
+    // Draws texts ahead of need (see above) until `until` (steady clock) or until none are
+    // left; returns whether some are left. Call between frames, after presenting.
+    bool WarmUp(std::chrono::steady_clock::time_point until);
+    bool HasWarmUp() const { return !warmUp_.empty(); }
+    // Short labels at one size that make a board worth warming for.
+    static constexpr int kWarmLabels = 3;
+
+    // The pixel rectangle around what the last Draw drew (the whole window when it drew
+    // everything; empty when it drew nothing).
     const SDL_Rect& LastDrawn() const { return lastDrawn_; }
+    // The separate pixel rectangles the last Draw drew, within the window and apart from each
+    // other: what a window that keeps its pixels needs to show again.
+    const std::vector<SDL_Rect>& LastDrawnAreas() const { return damage_; }
     const TextCache& Texts() const { return texts_; }
     // How texts are measured for drawing; layout code should use the same (Services).
     TtfTextMeasurer& Measurer() { return measurer_; }
@@ -110,8 +136,27 @@ private:
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);
     PictureTexture Picture(const Graphic& graphic, const PictureRequest& wanted);
-    // The area that must be drawn again: empty when nothing changed.
-    SDL_Rect Damage(const std::vector<Quad>& quads);
+    // A text to draw ahead of need.
+    struct Warm {
+        std::string text;
+        FontFace face = FontFace::Regular;
+        int size = 0;
+        TextCache::LineAlign align = TextCache::LineAlign::Center;
+        ColorRgba color;
+    };
+    // Counts a short label of this frame, until warming is planned.
+    // Also notes the label's size: one that starts to grow gets the sizes above warmed.
+    void CountShortLabel(const Graphic& graphic, std::string_view text, FontFace face, int size,
+                         TextCache::LineAlign align, ColorRgba color);
+    // Plans the label at the sizes above its own, up to 13/8 of it (once per face and size).
+    void PlanSizesAbove(const Warm& label);
+    // At the end of a frame: plans warming around the size most short labels share.
+    void PlanWarmUp();
+
+    // The areas that must be drawn again into damage_: none when nothing changed.
+    void Damage(const std::vector<Quad>& quads);
+    // Adds a rectangle to damage_, merged with those it overlaps or lies close to.
+    void AddDamage(SDL_Rect rect);
     void Copy(const Quad& quad, const SDL_Rect& frameClip);
 
     SDL_Renderer* renderer_;
@@ -121,6 +166,24 @@ private:
     // Whether the target keeps its pixels from one frame to the next.
     bool keepsPixels_ = false;
     std::unordered_map<const void*, Seen> seen_;
+    std::unordered_map<const void*, Seen> seenNow_;
+    std::vector<Quad> quads_;
+    std::vector<SDL_Rect> damage_;
+    std::deque<Warm> warmUp_;
+    bool warmPlanned_ = false;
+    // This frame's short labels by face and size: how many, and one of them.
+    std::map<std::pair<FontFace, int>, std::pair<int, Warm>> shortLabels_;
+    // The font size each short label was last drawn at, and in which frame.
+    struct LabelSize {
+        int size = 0;
+        std::uint64_t frame = 0;
+    };
+    static constexpr std::uint64_t kForgetFrames = 120;
+    std::unordered_map<const Graphic*, LabelSize> labelSizes_;
+    std::uint64_t frame_ = 0;
+    // Sizes planned from, and sizes planned, by face.
+    std::set<std::pair<FontFace, int>> restingSizes_;
+    std::set<std::pair<FontFace, int>> plannedSizes_;
     std::unordered_map<const Graphic*, Recent> recent_;
     std::unordered_map<const Graphic*, Recent> recentNow_;
     std::optional<Letterbox> lastBox_;

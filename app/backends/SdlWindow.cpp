@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/backends/X11Watch.hpp"
@@ -127,16 +128,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
         return nullptr;
     }
     SDL_RendererInfo info;
+    bool software = false;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        software = std::string_view(info.name) == "software";
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     X11Watch::Install(window);
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, vsync));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, vsync, software));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
-    : window_(window), renderer_(renderer), vsync_(vsync) {}
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool software)
+    : window_(window), renderer_(renderer), vsync_(vsync), software_(software) {}
+
+void SdlWindow::Present(std::span<const SDL_Rect> areas) const {
+    // The software renderer's present copies the whole window to the display, most of a
+    // frame's cost when a small piece moved; its drawing is done once the commands are flushed.
+    if (software_ && !areas.empty() && SDL_RenderFlush(renderer_) == 0 &&
+        SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) == 0) {
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyRenderer(renderer_);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/backends/Letterbox.hpp"
@@ -53,16 +56,23 @@ public:
     // Where a canvas of this size sits in the window as it is now.
     Letterbox CurrentLetterbox(Float2 canvasSize) const;
 
+    // Shows what has been drawn. A window drawn by SDL's software renderer keeps its pixels,
+    // and only the given areas (pixels, as DrawListRenderer::LastDrawnAreas) are sent to the
+    // display; other renderers present the whole frame.
+    void Present(std::span<const SDL_Rect> areas) const;
+
     // Writes what has been drawn since the last present (call before presenting). Returns
     // false with a log line when the pixels cannot be read or the file cannot be written.
     bool SavePng(const std::filesystem::path& path) const;
 
 private:
-    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync);
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool software);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool vsync_;
+    // Drawn by SDL's software renderer straight into the window's own surface.
+    bool software_;
 };
 
 }  // namespace sevenfold

@@ -129,7 +129,7 @@ private:
             if (lastFrame && options_.screenshot) {
                 saved = window_.SavePng(*options_.screenshot);
             }
-            SDL_RenderPresent(window_.Renderer());
+            window_.Present(renderer_.LastDrawnAreas());
             if (log_) {
                 log_->FirstFramePresented();
             }
@@ -145,7 +145,11 @@ private:
         // A frame that changed nothing, with no work due and no input: sleep until there is.
         // A mixer transition counts real time frame by frame, so it keeps the loop awake too.
         const bool mixing = audio_ != nullptr && audio_->IsTransitioning();
-        idle_ = !draw && !gotInput && !moving && !mixing && !options_.frames;
+        // Texts drawn ahead of need, in the frame's spare time after presenting, a slice at a
+        // time so that input waits no longer; the loop stays awake until they are done.
+        const bool warming = renderer_.HasWarmUp() &&
+                             renderer_.WarmUp(Clock::now() + std::chrono::microseconds(3000));
+        idle_ = !draw && !gotInput && !moving && !mixing && !warming && !options_.frames;
         if (!idle_ && !(draw && window_.IsVsynced())) {
             // Presenting did not wait for the display: cap the rate ourselves.
             const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -185,6 +186,81 @@ TEST_F(DrawListRendererTest, DrawingOnlyWhatChangedGivesTheSamePictureAsDrawingE
         DrawInto(kept, renderer);
         EXPECT_TRUE(MatchesAFreshDrawing(kept));
     }
+}
+
+TEST_F(DrawListRendererTest, ChangesFarApartAreDrawnAsSeparateAreasThatLeaveNoTrace) {
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    // A move at the bottom and a new text at the top: two areas, not the box around both.
+    block->Rect().SetAnchoredPosition({160, 130});
+    label->GetComponent<Text>()->SetText("Sevenfold 43");
+    runner.Frame();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    const std::vector<SDL_Rect>& areas = renderer.LastDrawnAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_FALSE(SDL_HasIntersection(&areas[0], &areas[1]));
+    int drawn = 0;
+    for (const SDL_Rect& area : areas) {
+        drawn += area.w * area.h;
+    }
+    EXPECT_LT(drawn * 4, renderer.LastDrawn().w * renderer.LastDrawn().h);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+    // Where the block was and where it is now overlap: one area.
+    block->Rect().SetAnchoredPosition({170, 140});
+    runner.Frame();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_EQ(renderer.LastDrawnAreas().size(), 1u);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+}
+
+TEST_F(DrawListRendererTest, ABoardOfNumbersIsWarmedAtTheSizesAGrowingPieceTakes) {
+    Element& canvas = *label->Parent();
+    std::vector<Text*> numbers;
+    for (int i = 0; i < DrawListRenderer::kWarmLabels; ++i) {
+        Element& piece = Box(canvas, "Piece", {200.0f + 300 * i, 700}, {200, 200});
+        Text& text = piece.AddComponent<Text>();
+        text.SetText(std::to_string(i + 1));
+        text.SetFontSize(100);
+        text.SetColor({1, 1, 1, 1});
+        numbers.push_back(&text);
+    }
+    runner.Frame();
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    DrawInto(kept, renderer);
+    ASSERT_TRUE(renderer.HasWarmUp());
+    const std::uint64_t before = renderer.Texts().DrawCount();
+    EXPECT_FALSE(renderer.WarmUp(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_GT(renderer.Texts().DrawCount(), before);
+    // The first piece held: grown by half, its number is at hand, and drawn as it would be.
+    numbers[0]->GetElement().Rect().SetLocalScale({1.5f, 1.5f, 1});
+    runner.Frame();
+    const std::uint64_t warmed = renderer.Texts().DrawCount();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_EQ(renderer.Texts().DrawCount(), warmed);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
+}
+
+TEST_F(DrawListRendererTest, AShortLabelThatStartsToGrowIsWarmedAtTheSizesAboveIt) {
+    Text& number = *label->GetComponent<Text>();
+    number.SetText("5");
+    runner.Frame();
+    Surface kept;
+    DrawListRenderer renderer(kept.renderer, fonts);
+    DrawInto(kept, renderer);
+    EXPECT_FALSE(renderer.HasWarmUp()) << "one label is no board";
+    label->Rect().SetLocalScale({1.05f, 1.05f, 1});
+    runner.Frame();
+    DrawInto(kept, renderer);
+    ASSERT_TRUE(renderer.HasWarmUp());
+    EXPECT_FALSE(renderer.WarmUp(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    label->Rect().SetLocalScale({1.5f, 1.5f, 1});
+    runner.Frame();
+    const std::uint64_t warmed = renderer.Texts().DrawCount();
+    ASSERT_TRUE(DrawInto(kept, renderer));
+    EXPECT_EQ(renderer.Texts().DrawCount(), warmed);
+    EXPECT_TRUE(MatchesAFreshDrawing(kept));
 }
 
 TEST_F(DrawListRendererTest, LetterboxBarsTakeTheClearColourAndNothingSpillsIntoThem) {
