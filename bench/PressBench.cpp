@@ -2,12 +2,10 @@
 
 #include <string>
 
+#include "bench/BootedGame.hpp"
 #include "board/Brick.hpp"
 #include "board/NextBrickController.hpp"
 #include "platform/HeadlessRunner.hpp"
-#include "platform/Log.hpp"
-#include "platform/MemoryStore.hpp"
-#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/GameSelector.hpp"
 
@@ -18,11 +16,10 @@ namespace {
 // first frame: a board and a piece beside it.
 class GameOnScreen {
 public:
-    GameOnScreen() : silenced_(Silence()), boot_(Options(store_)) {
-        boot_.RegisterScreens(runner_.GetEngine());
+    GameOnScreen() {
+        game_.Boot().RegisterScreens(runner_.GetEngine());
         runner_.Load(GameScreen::kName);
     }
-    ~GameOnScreen() { Log::SetSink({}); }
 
     HeadlessRunner& Runner() { return runner_; }
     Engine& GetEngine() { return runner_.GetEngine(); }
@@ -35,18 +32,7 @@ public:
     }
 
 private:
-    static bool Silence() {
-        Log::SetSink([](LogLevel, std::string_view) {});
-        return true;
-    }
-    static BootOptions Options(MemoryStore& store) {
-        return {.devices = {.store = &store},
-                .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"};
-    }
-
-    MemoryStore store_;
-    bool silenced_;
-    GameBoot boot_;
+    BootedGame game_;
     HeadlessRunner runner_;
 };
 

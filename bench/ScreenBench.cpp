@@ -3,38 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BootedGame.hpp"
 #include "platform/HeadlessRunner.hpp"
-#include "platform/Log.hpp"
-#include "platform/MemoryStore.hpp"
 #include "platform/Resources.hpp"
 #include "platform/ScreenBuilder.hpp"
-#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 
 namespace sevenfold {
 namespace {
-
-// The boot of the shipped content over an in-memory store, with the log silenced.
-class BootedGame {
-public:
-    BootedGame() : silenced_(Silence()), boot_(Options(store_)) {}
-    ~BootedGame() { Log::SetSink({}); }
-    const GameBoot& Boot() const { return boot_; }
-
-private:
-    static bool Silence() {
-        Log::SetSink([](LogLevel, std::string_view) {});
-        return true;
-    }
-    static BootOptions Options(MemoryStore& store) {
-        return {.devices = {.store = &store},
-                .contentRoot = std::string(SEVENFOLD_SOURCE_DIR) + "/content"};
-    }
-
-    MemoryStore store_;
-    bool silenced_;
-    GameBoot boot_;
-};
 
 const std::string kGamePath = "Screens/" + std::string(GameScreen::kName);
 
