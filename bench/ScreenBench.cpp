@@ -5,8 +5,11 @@
 
 #include "bench/BootedGame.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/Log.hpp"
+#include "platform/MemoryStore.hpp"
 #include "platform/Resources.hpp"
 #include "platform/ScreenBuilder.hpp"
+#include "shell/GameBoot.hpp"
 #include "shell/GameScreen.hpp"
 
 namespace sevenfold {
