@@ -86,8 +86,7 @@ void DrawList::Visit(const Element& element, const Affine& parentWorld, const Re
     }
     const UiRect& rect = element.Rect();
     const Affine world = parentWorld * rect.LocalToParentIn(parentArea);
-    const Float2 size = rect.SizeIn(parentArea);
-    const RectArea area{-Float2::Scale(rect.Pivot(), size), size};
+    const RectArea area = rect.AreaIn(parentArea);
     const unsigned char roles = element.RolesPresent();
 
     if (roles & Component::kAlphaGroup) {

@@ -152,8 +152,7 @@ const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
     const RectArea& parentArea = parent ? parent->area : screen_;
     const Affine local = rect.LocalToParentIn(parentArea);
     placement.world = parent ? parent->world * local : Affine::Identity() * local;
-    const Float2 size = rect.SizeIn(parentArea);
-    placement.area = {-Float2::Scale(rect.Pivot(), size), size};
+    placement.area = rect.AreaIn(parentArea);
     placement.epoch = epoch_;
     placement.rectVersion = rect.Version();
     placement.parentGeneration = parentGeneration;

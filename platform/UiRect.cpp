@@ -1,7 +1,5 @@
 #include "platform/UiRect.hpp"
 
-#include <vector>
-
 #include "platform/Element.hpp"
 #include "platform/Engine.hpp"
 
@@ -38,8 +36,7 @@ void UiRect::SetSizeAlongAxis(Axis axis, float size) {
 }
 
 RectArea UiRect::LocalArea() const {
-    Float2 size = Size();
-    return {-Float2::Scale(pivot_, size), size};
+    return AreaIn(ParentArea());
 }
 
 Float3 UiRect::LocalPositionIn(const RectArea& parent) const {
@@ -68,33 +65,23 @@ Affine UiRect::LocalToParent() const {
 }
 
 UiRect::WorldPlacement UiRect::PlaceInWorld() const {
-    // Screens are shallow; a deeper chain than the inline room spills to the heap.
-    constexpr std::size_t kInline = 32;
-    std::array<const UiRect*, kInline> inlineChain;
-    std::vector<const UiRect*> deepChain;
-    std::size_t depth = 0;
-    for (const Element* e = owner_; e != nullptr; e = e->Parent(), ++depth) {
-        if (depth < kInline) {
-            inlineChain[depth] = &e->Rect();
-        } else {
-            if (deepChain.empty()) {
-                deepChain.assign(inlineChain.begin(), inlineChain.end());
-            }
-            deepChain.push_back(&e->Rect());
-        }
-    }
-    const UiRect* const* chain = deepChain.empty() ? inlineChain.data() : deepChain.data();
-
-    // The same products in the same order as composing upwards: (root · a) · b …
-    WorldPlacement placed{Affine::Identity(), {{0, 0}, Engine::Current().CanvasSize()}};
-    for (std::size_t i = depth; i-- > 0;) {
-        const UiRect& rect = *chain[i];
-        const Affine local = rect.LocalToParentIn(placed.area);
-        placed.world = i + 1 == depth ? local : placed.world * local;
-        const Float2 size = rect.SizeIn(placed.area);
-        placed.area = {-Float2::Scale(rect.pivot_, size), size};
+    // The parent's placement first, once: its area is what this one is placed in.
+    WorldPlacement placed;
+    if (const Element* parent = owner_->Parent()) {
+        const WorldPlacement above = parent->Rect().PlaceInWorld();
+        placed.world = above.world * LocalToParentIn(above.area);
+        placed.area = AreaIn(above.area);
+    } else {
+        const RectArea screen{{0, 0}, Engine::Current().CanvasSize()};
+        placed.world = LocalToParentIn(screen);
+        placed.area = AreaIn(screen);
     }
     return placed;
+}
+
+RectArea UiRect::AreaIn(const RectArea& parent) const {
+    const Float2 size = SizeIn(parent);
+    return {-Float2::Scale(pivot_, size), size};
 }
 
 Affine UiRect::LocalToWorld() const {

@@ -110,12 +110,15 @@ public:
     RectArea ParentArea() const;
     // The same quantities against a known parent area (for tree walks).
     Float2 SizeIn(const RectArea& parent) const;
+    // The own rectangle in own space (as LocalArea).
+    RectArea AreaIn(const RectArea& parent) const;
     Float3 LocalPositionIn(const RectArea& parent) const;
     Affine LocalToParentIn(const RectArea& parent) const;
 
 private:
-    // The map to world space and the own rectangle, worked out from the root down in one pass
-    // (each area depends on the parent's, so asking upwards would repeat the chain per level).
+    // The map to world space and the own rectangle, each level placed once: the parent's
+    // placement gives both its map and the area this one is placed in (asking for the map and
+    // the area apart would repeat the chain above once per level).
     struct WorldPlacement {
         Affine world;
         RectArea area;
