@@ -115,6 +115,7 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
     container->push_back(std::move(self));
     container_ = container;
     parent_ = parent;
+    UiRect::NoteReparented();
     engine.ElementMoved(*this);
 
     if (keepWorldPlacement) {

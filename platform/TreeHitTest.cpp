@@ -24,21 +24,6 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
     if (builtAt_ != engine.StructureStamp()) {
         Rebuild(engine);
     }
-    const RectArea screen{{0, 0}, engine.CanvasSize()};
-    if (screen.size != screen_.size) {
-        // Every root is placed in the canvas.
-        Forget();
-        screen_ = screen;
-    }
-    if (++call_ == 0) {
-        // After 2^32 calls: no stamp left from an earlier one may look current.
-        for (Placement& placement : placements_) {
-            placement.checkedIn = 0;
-            placement.clippedIn = 0;
-        }
-        call_ = 1;
-    }
-
     // From the top: the highest sort order first, equal orders the last opened first, and in
     // each layer the last drawn graphic first.
     for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
@@ -65,11 +50,8 @@ void TreeHitTest::Rebuild(const Engine& engine) {
         }
     }
 
-    // A node index names another element now: nothing kept holds.
-    Forget();
-    if (placements_.size() < nodes_.size()) {
-        placements_.resize(nodes_.size());
-    }
+    // A node index names another element now: no kept clip holds.
+    clips_.assign(nodes_.size(), Clip{});
 
     // Layers are few: a stable insertion sort, which needs no buffer (stable_sort allocates).
     order_.resize(usedBuckets_);
@@ -79,14 +61,6 @@ void TreeHitTest::Rebuild(const Engine& engine) {
             order_[j] = order_[j - 1];
         }
         order_[j] = i;
-    }
-}
-
-void TreeHitTest::Forget() {
-    if (++epoch_ == 0) {
-        // After 2^32 times: no placement left from an earlier epoch may look current.
-        placements_.assign(placements_.size(), Placement{});
-        epoch_ = 1;
     }
 }
 
@@ -135,53 +109,23 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
     }
 }
 
-const TreeHitTest::Placement& TreeHitTest::Placed(std::int32_t index) {
-    Placement& placement = placements_[static_cast<std::size_t>(index)];
-    if (placement.checkedIn == call_) {
-        return placement;
-    }
-    placement.checkedIn = call_;
-    const Node& node = nodes_[static_cast<std::size_t>(index)];
-    const Placement* parent = node.parent >= 0 ? &Placed(node.parent) : nullptr;
-    const std::uint64_t parentGeneration = parent ? parent->generation : 0;
-    const UiRect& rect = node.element->Rect();
-    if (placement.epoch == epoch_ && placement.rectVersion == rect.Version() &&
-        placement.parentGeneration == parentGeneration) {
-        return placement;
-    }
-    const RectArea& parentArea = parent ? parent->area : screen_;
-    const Affine local = rect.LocalToParentIn(parentArea);
-    placement.world = parent ? parent->world * local : Affine::Identity() * local;
-    placement.area = rect.AreaIn(parentArea);
-    placement.epoch = epoch_;
-    placement.rectVersion = rect.Version();
-    placement.parentGeneration = parentGeneration;
-    placement.generation = ++generations_;
-    return placement;
-}
-
-const RectArea& TreeHitTest::ClipOf(std::int32_t mask) {
-    Placement& placement = placements_[static_cast<std::size_t>(mask)];
-    if (placement.clippedIn == call_) {
-        return placement.clip;
-    }
-    placement.clippedIn = call_;
-    Placed(mask);
-    const std::int32_t outer = nodes_[static_cast<std::size_t>(mask)].outerMask;
-    const RectArea* outerClip = outer >= 0 ? &ClipOf(outer) : nullptr;
-    const std::uint64_t outerGeneration =
-        outer >= 0 ? placements_[static_cast<std::size_t>(outer)].clipGeneration : 0;
-    if (placement.clipGeneration != 0 && placement.clipFrom == placement.generation &&
-        placement.clipOuter == outerGeneration) {
-        return placement.clip;
+const TreeHitTest::Clip& TreeHitTest::ClipOf(std::int32_t mask) {
+    Clip& clip = clips_[static_cast<std::size_t>(mask)];
+    const Node& node = nodes_[static_cast<std::size_t>(mask)];
+    const UiRect::WorldPlacement& placement = node.element->Rect().Placement();
+    const Clip* outer = node.outerMask >= 0 ? &ClipOf(node.outerMask) : nullptr;
+    const std::uint64_t outerGeneration = outer ? outer->generation : 0;
+    if (clip.generation != 0 && clip.from == placement.generation &&
+        clip.outer == outerGeneration) {
+        return clip;
     }
     const RectArea bounds =
         screen_boxes::BoundsOf(screen_boxes::CornersOf(placement.world, placement.area));
-    placement.clip = outerClip ? screen_boxes::Overlap(*outerClip, bounds) : bounds;
-    placement.clipFrom = placement.generation;
-    placement.clipOuter = outerGeneration;
-    placement.clipGeneration = ++generations_;
-    return placement.clip;
+    clip.box = outer ? screen_boxes::Overlap(outer->box, bounds) : bounds;
+    clip.from = placement.generation;
+    clip.outer = outerGeneration;
+    clip.generation = ++clipGenerations_;
+    return clip;
 }
 
 bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
@@ -190,12 +134,12 @@ bool TreeHitTest::Takes(std::int32_t index, Float2 screenPoint) {
     const std::int32_t mask = own.mask == index ? own.outerMask : own.mask;
     const RectArea* clip = nullptr;
     if (mask >= 0) {
-        clip = &ClipOf(mask);
+        clip = &ClipOf(mask).box;
         if (!screen_boxes::Contains(*clip, screenPoint)) {
             return false;
         }
     }
-    const Placement& node = Placed(index);
+    const UiRect::WorldPlacement& node = own.element->Rect().Placement();
     if (!screen_boxes::Hits(node.world, node.area, screenPoint)) {
         return false;
     }

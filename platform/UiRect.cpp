@@ -7,7 +7,7 @@ namespace sevenfold {
 
 RectArea UiRect::ParentArea() const {
     if (const Element* parent = owner_->Parent()) {
-        return parent->Rect().LocalArea();
+        return parent->Rect().Placement().area;
     }
     return {{0, 0}, Engine::Current().CanvasSize()};
 }
@@ -64,19 +64,30 @@ Affine UiRect::LocalToParent() const {
     return LocalToParentIn(ParentArea());
 }
 
-UiRect::WorldPlacement UiRect::PlaceInWorld() const {
-    // The parent's placement first, once: its area is what this one is placed in.
-    WorldPlacement placed;
-    if (const Element* parent = owner_->Parent()) {
-        const WorldPlacement above = parent->Rect().PlaceInWorld();
-        placed.world = above.world * LocalToParentIn(above.area);
-        placed.area = AreaIn(above.area);
-    } else {
-        const RectArea screen{{0, 0}, Engine::Current().CanvasSize()};
-        placed.world = LocalToParentIn(screen);
-        placed.area = AreaIn(screen);
+const UiRect::WorldPlacement& UiRect::Placement() const {
+    if (kept_.confirmedAt == changes_) {
+        return kept_;
     }
-    return placed;
+    // The parent's placement first: its area is what this one is placed in.
+    const Element* parentElement = owner_->Parent();
+    const WorldPlacement* parent = parentElement ? &parentElement->Rect().Placement() : nullptr;
+    const std::uint64_t parentGeneration = parent ? parent->generation : 0;
+    const Float2 canvas = parent ? Float2{} : Engine::Current().CanvasSize();
+    const bool holds = kept_.generation != 0 && kept_.version == version_ &&
+                       kept_.parentGeneration == parentGeneration &&
+                       std::memcmp(&kept_.canvas, &canvas, sizeof canvas) == 0;
+    if (!holds) {
+        const RectArea parentArea = parent ? parent->area : RectArea{{0, 0}, canvas};
+        const Affine local = LocalToParentIn(parentArea);
+        kept_.world = parent ? parent->world * local : local;
+        kept_.area = AreaIn(parentArea);
+        kept_.generation = ++generations_;
+        kept_.parentGeneration = parentGeneration;
+        kept_.version = version_;
+        kept_.canvas = canvas;
+    }
+    kept_.confirmedAt = changes_;
+    return kept_;
 }
 
 RectArea UiRect::AreaIn(const RectArea& parent) const {
@@ -85,13 +96,14 @@ RectArea UiRect::AreaIn(const RectArea& parent) const {
 }
 
 Affine UiRect::LocalToWorld() const {
-    return PlaceInWorld().world;
+    return Placement().world;
 }
 
 std::array<Float3, 4> UiRect::WorldCorners() const {
-    const auto [world, area] = PlaceInWorld();
-    Float2 lo = area.min;
-    Float2 hi = area.Max();
+    const WorldPlacement& placed = Placement();
+    const Affine& world = placed.world;
+    const Float2 lo = placed.area.min;
+    const Float2 hi = placed.area.Max();
     return {world.TransformPoint({lo.x, lo.y, 0}), world.TransformPoint({lo.x, hi.y, 0}),
             world.TransformPoint({hi.x, hi.y, 0}), world.TransformPoint({hi.x, lo.y, 0})};
 }
@@ -134,8 +146,9 @@ bool UiRect::ScreenPointToLocal(Float2 screenPoint, Float2& local) const {
 }
 
 bool UiRect::ContainsScreenPoint(Float2 screenPoint) const {
-    const auto [world, area] = PlaceInWorld();
-    const auto point = world.UnprojectOntoPlane(screenPoint);
+    const WorldPlacement& placed = Placement();
+    const RectArea& area = placed.area;
+    const auto point = placed.world.UnprojectOntoPlane(screenPoint);
     if (!point) {
         return false;
     }

@@ -69,11 +69,22 @@ public:
     Float3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Float3 degrees) { Assign(localRotation_, Quat::FromEuler(degrees)); }
 
-    // Moves on whenever a value this rectangle is placed from changes (anchors, anchored
-    // position, size delta, pivot, z, scale, rotation); setting a value it already holds, bit
-    // for bit, leaves it. With the parent's placement and the canvas size it tells whether a
-    // placement worked out earlier still holds (TreeHitTest). Wraps after 2^32 changes.
-    std::uint32_t Version() const { return version_; }
+    // The map to world space and the own rectangle, as of now. Worked out on demand and kept:
+    // a kept placement holds while this rectangle's values, its parent's placement and (for a
+    // root) the canvas size are those it was made from, so asking again costs a check up the
+    // chain, and nothing at all while no rectangle anywhere has changed since. Main thread.
+    struct WorldPlacement {
+        Affine world;
+        RectArea area;
+        // Names this making of world and area: unique over all rectangles and makings, so a
+        // cache built on a placement can tell whether it still holds (never 0).
+        std::uint64_t generation = 0;
+    };
+    const WorldPlacement& Placement() const;
+
+    // To be called when the owner's parent changes: the kept placements below it no longer
+    // hold (the values stay the same, so nothing else would tell).
+    static void NoteReparented() { ++changes_; }
 
     // The resulting size in the element's own units.
     Float2 Size() const;
@@ -116,14 +127,13 @@ public:
     Affine LocalToParentIn(const RectArea& parent) const;
 
 private:
-    // The map to world space and the own rectangle, each level placed once: the parent's
-    // placement gives both its map and the area this one is placed in (asking for the map and
-    // the area apart would repeat the chain above once per level).
-    struct WorldPlacement {
-        Affine world;
-        RectArea area;
+    // What a kept placement was made from, and the change count it was last found current at.
+    struct KeptPlacement : WorldPlacement {
+        std::uint64_t parentGeneration = 0;
+        std::uint64_t confirmedAt = 0;
+        std::uint32_t version = 0;
+        Float2 canvas;
     };
-    WorldPlacement PlaceInWorld() const;
 
     // Every write to a placement field goes through here, so that none is missed by version_.
     // Compared bit for bit: == would take -0 for 0 (a zero scale's sign decides an inverse) and
@@ -135,6 +145,7 @@ private:
         if (std::memcmp(&field, &value, sizeof(T)) != 0) {
             field = value;
             ++version_;
+            ++changes_;
         }
     }
 
@@ -147,7 +158,14 @@ private:
     float positionZ_ = 0;
     Float3 localScale_{1, 1, 1};
     Quat localRotation_;
+    // Moves on with every change of a value above (wraps after 2^32).
     std::uint32_t version_ = 0;
+    mutable KeptPlacement kept_;
+
+    // Moves on with every change to any rectangle or parent; starts above the 0 of a placement
+    // never confirmed.
+    static inline std::uint64_t changes_ = 1;
+    static inline std::uint64_t generations_ = 0;
 };
 
 }  // namespace sevenfold
