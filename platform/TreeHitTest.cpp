@@ -18,6 +18,12 @@ inline const Component* EnabledWith(const Element& element, unsigned char role) 
     return nullptr;
 }
 
+// Counts for nothing, nor does anything below it (most hidden elements are leaves of a shown
+// one, so this is asked before the call).
+inline bool Skipped(const Element& element) {
+    return !element.IsAlive() || !element.ActiveSelf();
+}
+
 }  // namespace
 
 Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
@@ -46,7 +52,9 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     usedBuckets_ = 0;
     for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
         for (const auto& root : *roots) {
-            Visit(*root, -1, Inherited{});
+            if (!Skipped(*root)) {
+                Visit(*root, -1, Inherited{});
+            }
         }
     }
 
@@ -73,9 +81,6 @@ std::size_t TreeHitTest::OpenBucket(int sortOrder) {
 }
 
 void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited inherited) {
-    if (!element.IsAlive() || !element.ActiveSelf()) {
-        return;
-    }
     const auto index = static_cast<std::int32_t>(nodes_.size());
     nodes_.push_back({&element, parent, inherited.mask, -1});
 
@@ -105,7 +110,9 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
         inherited.mask = index;
     }
     for (const auto& child : element.Children()) {
-        Visit(*child, index, inherited);
+        if (!Skipped(*child)) {
+            Visit(*child, index, inherited);
+        }
     }
 }
 

@@ -69,6 +69,7 @@ private:
 
     // The structural pass: nodes, layer buckets in order, graphics, masks.
     void Rebuild(const Engine& engine);
+    // An alive, shown element and what is below it.
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
     std::size_t OpenBucket(int sortOrder);
     const Clip& ClipOf(std::int32_t mask);
