@@ -72,12 +72,12 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     }
 }
 
-std::size_t TreeHitTest::OpenBucket(int sortOrder) {
+std::uint32_t TreeHitTest::OpenBucket(int sortOrder) {
     if (usedBuckets_ == buckets_.size()) {
         buckets_.emplace_back();
     }
     buckets_[usedBuckets_].sortOrder = sortOrder;
-    return usedBuckets_++;
+    return static_cast<std::uint32_t>(usedBuckets_++);
 }
 
 void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited inherited) {

@@ -60,8 +60,9 @@ private:
         std::vector<std::int32_t> graphics;
     };
 
+    // Small enough to be passed in registers.
     struct Inherited {
-        std::size_t bucket = 0;
+        std::uint32_t bucket = 0;
         bool inLayer = false;
         bool hitTestable = false;
         std::int32_t mask = -1;
@@ -71,7 +72,7 @@ private:
     void Rebuild(const Engine& engine);
     // An alive, shown element and what is below it.
     void Visit(const Element& element, std::int32_t parent, Inherited inherited);
-    std::size_t OpenBucket(int sortOrder);
+    std::uint32_t OpenBucket(int sortOrder);
     const Clip& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
 
