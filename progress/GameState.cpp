@@ -1,5 +1,9 @@
 #include "progress/GameState.hpp"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 
@@ -17,11 +21,14 @@ namespace {
 
 void AppendNumbers(std::string& out, const std::vector<int>& numbers) {
     out += '[';
+    char digits[std::numeric_limits<int>::digits10 + 3];
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0) {
             out += ',';
         }
-        out += std::to_string(numbers[i]);
+        // Written at every move: no string made per number.
+        char* end = std::to_chars(std::begin(digits), std::end(digits), numbers[i]).ptr;
+        out.append(std::begin(digits), end);
     }
     out += ']';
 }
