@@ -53,7 +53,7 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
         for (const auto& root : *roots) {
             if (!Skipped(*root)) {
-                Visit(*root, -1, Inherited{});
+                Visit(*root, Inherited{});
             }
         }
     }
@@ -80,10 +80,7 @@ std::uint32_t TreeHitTest::OpenBucket(int sortOrder) {
     return static_cast<std::uint32_t>(usedBuckets_++);
 }
 
-void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited inherited) {
-    const auto index = static_cast<std::int32_t>(nodes_.size());
-    nodes_.push_back({&element, parent, inherited.mask, -1});
-
+void TreeHitTest::Visit(const Element& element, Inherited inherited) {
     // The same decisions as DrawList::Visit, in the same order.
     const unsigned char roles = element.RolesPresent();
     if (roles & Component::kLayer) {
@@ -96,22 +93,31 @@ void TreeHitTest::Visit(const Element& element, std::int32_t parent, Inherited i
             }
         }
     }
+    bool hitTestable = false;
     if (inherited.hitTestable && inherited.inLayer && (roles & Component::kGraphic)) {
         const auto* graphic =
             static_cast<const Graphic*>(EnabledWith(element, Component::kGraphic));
-        if (graphic && graphic->RaycastTarget()) {
+        hitTestable = graphic && graphic->RaycastTarget();
+    }
+    const bool masks =
+        (roles & Component::kRectMask) && EnabledWith(element, Component::kRectMask) != nullptr;
+    // Only graphics and masks are noted: nothing else is asked for by a hit test.
+    if (hitTestable || masks) {
+        const auto index = static_cast<std::int32_t>(nodes_.size());
+        nodes_.push_back({&element, inherited.mask, -1});
+        if (hitTestable) {
             buckets_[inherited.bucket].graphics.push_back(index);
         }
-    }
-    if ((roles & Component::kRectMask) && EnabledWith(element, Component::kRectMask) != nullptr) {
-        Node& node = nodes_.back();
-        node.outerMask = inherited.mask;
-        node.mask = index;
-        inherited.mask = index;
+        if (masks) {
+            Node& node = nodes_.back();
+            node.outerMask = inherited.mask;
+            node.mask = index;
+            inherited.mask = index;
+        }
     }
     for (const auto& child : element.Children()) {
         if (!Skipped(*child)) {
-            Visit(*child, index, inherited);
+            Visit(*child, inherited);
         }
     }
 }

@@ -35,10 +35,9 @@ public:
     Element* Find(const Engine& engine, Float2 screenPoint);
 
 private:
-    // An element visited by the pass.
+    // A hit-testable graphic or a mask found by the pass.
     struct Node {
         const Element* element = nullptr;
-        std::int32_t parent = -1;
         // The nearest RectMask at or above the element (a node index), or -1.
         std::int32_t mask = -1;
         // Set when the element carries an enabled RectMask: the mask above its own.
@@ -71,7 +70,7 @@ private:
     // The structural pass: nodes, layer buckets in order, graphics, masks.
     void Rebuild(const Engine& engine);
     // An alive, shown element and what is below it.
-    void Visit(const Element& element, std::int32_t parent, Inherited inherited);
+    void Visit(const Element& element, Inherited inherited);
     std::uint32_t OpenBucket(int sortOrder);
     const Clip& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);

@@ -27,8 +27,8 @@ void AppendNumbers(std::string& out, const std::vector<int>& numbers) {
             out += ',';
         }
         // Written at every move: no string made per number.
-        char* end = std::to_chars(std::begin(digits), std::end(digits), numbers[i]).ptr;
-        out.append(std::begin(digits), end);
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), numbers[i]).ptr;
+        out.append(digits, static_cast<std::size_t>(end - digits));
     }
     out += ']';
 }
