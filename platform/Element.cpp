@@ -106,6 +106,7 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
         }
     }
     Engine& engine = Engine::Current();
+    const bool wasShown = ActiveInHierarchy();
     Float3 worldPosition = rect_.WorldPosition();
     Quat worldRotation = rect_.WorldRotation();
     Float3 worldScale = rect_.LossyScale();
@@ -132,7 +133,10 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
                              safeDivide(worldScale.z, parentScale.z)});
         rect_.SetWorldPosition(worldPosition);
     }
-    engine.RefreshSubtree(*this);
+    // Between two shown parents, or two hidden ones, no component is enabled or disabled.
+    if (ActiveInHierarchy() != wasShown) {
+        engine.RefreshSubtree(*this);
+    }
 }
 
 Element& Element::CreateChild(std::string name) {

@@ -43,6 +43,39 @@ TEST_F(Lifecycle, HiddenElementGetsNoFrameStepAndStartWaitsUntilShown) {
     EXPECT_EQ(log, (Log{"h:Awake", "h:OnEnable", "h:Start", "h:Update", "h:OnDisable"}));
 }
 
+// Moving an element enables or disables its components only when it goes from a hidden parent
+// to a shown one or back; between two of a kind nothing is called.
+TEST_F(Lifecycle, ReparentingEnablesOrDisablesOnlyWhenShownChanges) {
+    struct Case {
+        bool fromShown, toShown;
+        Log expected;
+    };
+    const Case cases[] = {
+        {true, true, {}},
+        {true, false, {"m:OnDisable"}},
+        {false, true, {"m:Awake", "m:OnEnable"}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fromShown ? "shown" : "hidden") + " to " +
+                     (c.toShown ? "shown" : "hidden"));
+        Element& from = root.CreateChild("From");
+        Element& to = root.CreateChild("To");
+        from.SetActive(c.fromShown);
+        to.SetActive(c.toShown);
+        Element& moved = from.CreateChild("Moved");
+        moved.AddComponent<LifecycleProbe>(log, "m");
+        runner.Frame();
+        log.clear();
+        moved.SetParent(&to, false);
+        EXPECT_EQ(log, c.expected);
+        from.Destroy();
+        to.Destroy();
+        runner.Frame();
+        log.clear();
+    }
+}
+
 // Made during an Update, a component starts in the next frame, never updating before it.
 class Spawner : public Component {
 public:
