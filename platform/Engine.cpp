@@ -94,13 +94,15 @@ void Engine::Tick(float realDeltaSeconds) {
 
     keyboard_.BeginFrame(clock_.UnscaledDeltaTime());
     RouteEscape();
-    std::vector<PointerInput> inputs = std::move(pointerQueue_);
-    pointerQueue_.clear();
+    // Input queued while routing waits for the next frame. The two buffers trade places, so
+    // neither is given up and made again each frame.
+    routedInput_.swap(pointerQueue_);
     routingInput_ = true;
-    for (const PointerInput& input : inputs) {
+    for (const PointerInput& input : routedInput_) {
         pointer_.Handle(input, *this);
     }
     routingInput_ = false;
+    routedInput_.clear();
     if (textEntryReleased_ && (TextFocus() || !pointer_.AnyPressed())) {
         textEntryReleased_ = false;
         if (!TextFocus()) {

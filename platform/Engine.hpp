@@ -264,6 +264,8 @@ private:
     std::size_t updateCursor_ = 0;
     bool stepperDestroyed_ = false;
     std::vector<PointerInput> pointerQueue_;
+    // This frame's input while it is routed (Tick is not reentrant).
+    std::vector<PointerInput> routedInput_;
     std::vector<DelayedDestroy> delayed_;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
