@@ -125,7 +125,19 @@ SDL_Rect PixelRect(const RectArea& area, const Letterbox& box) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts), measurer_(fonts) {
+    : DrawListRenderer(renderer, fonts, nullptr) {}
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts,
+                                   TtfTextMeasurer& measurer)
+    : DrawListRenderer(renderer, fonts, &measurer) {}
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts,
+                                   TtfTextMeasurer* measurer)
+    : renderer_(renderer),
+      pictures_(renderer),
+      texts_(renderer, fonts),
+      ownMeasurer_(measurer ? nullptr : std::make_unique<TtfTextMeasurer>(fonts)),
+      measurer_(measurer ? *measurer : *ownMeasurer_) {
     SDL_RendererInfo info;
     // SDL's software renderer draws into the window's own pixels, which stay between frames;
     // an accelerated renderer's back buffer holds nothing usable after presenting.
