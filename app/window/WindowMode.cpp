@@ -303,10 +303,9 @@ int RunWindowMode(std::span<const std::string_view> args) {
     SdlScreenKeyboard keyboard;
     // Everything that needs no window is made on a worker while SDL sets up its video here,
     // which waits for the display most of the time.
-    std::future<std::unique_ptr<GameStart>> starting =
-        std::async(std::launch::async, [&options, &keyboard] {
-            return std::make_unique<GameStart>(options, keyboard);
-        });
+    std::future<std::unique_ptr<GameStart>> starting = std::async(
+        std::launch::async,
+        [&options, &keyboard] { return std::make_unique<GameStart>(options, keyboard); });
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Open({"Sevenfold", options.width, options.height});
     const std::unique_ptr<GameStart> game = starting.get();
