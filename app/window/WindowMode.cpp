@@ -21,6 +21,7 @@
 #include "app/backends/SdlScreenKeyboard.hpp"
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
+#include "app/backends/X11ComposeCache.hpp"
 #include "app/window/FrameLog.hpp"
 #include "app/window/GameClipLoader.hpp"
 #include "app/window/GameClips.hpp"
@@ -298,6 +299,8 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     const WindowOptions& options = parsed.options;
 
+    // Before any other thread: it sets the environment X reads.
+    X11ComposeCache::Use();
     // Made before SDL's video starts (which the worker must not race); stopped again once the
     // window is open, since SDL starts text input with its video.
     SdlScreenKeyboard keyboard;
