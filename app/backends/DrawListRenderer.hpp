@@ -138,6 +138,8 @@ private:
     std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
     // Paints, side by side, the pictures the list's images need that are not at hand.
     void PreparePictures(const DrawList& list, const Letterbox& box);
+    // Draws, side by side, the texts the list's labels need that are not at hand.
+    void PrepareTexts(const DrawList& list, const Letterbox& box);
     // The text's quad and its caret's, added to quads.
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);
