@@ -182,6 +182,29 @@ void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
 }
 
 void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
+    // Large pictures one at a time, each shared among the threads, and their pictures freed
+    // as soon as their textures are made (as Colour does, so that no more memory is held at
+    // once than one by one); then the small ones all together.
+    std::vector<std::size_t> small;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto& [name, width, height, radius] = std::get<0>(colours[i]);
+        if (static_cast<std::size_t>(width) * height < kKeptRasterPixels) {
+            small.push_back(i);
+            continue;
+        }
+        ColourTogether(colours, {i});
+        const bool wantedAgain = std::any_of(
+            colours.begin() + i + 1, colours.end(),
+            [&](const Coloured& later) { return std::get<0>(later) == std::get<0>(colours[i]); });
+        if (!wantedAgain) {
+            rasters_.erase(std::get<0>(colours[i]));
+        }
+    }
+    ColourTogether(colours, small);
+}
+
+void PictureCache::ColourTogether(const std::vector<Coloured>& colours,
+                                  const std::vector<std::size_t>& which) {
     // Textures are made and locked here (SDL wants its thread); their pixels are coloured on
     // the painting threads, a band of rows at a time.
     struct Job {
@@ -194,13 +217,15 @@ void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
         ColorRgba tint;
         std::atomic<bool> translucent{false};
     };
-    std::vector<Job> jobs(colours.size());
+    std::vector<Job> jobs(which.size());
     std::vector<std::pair<std::size_t, int>> bands;  // job, first row
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const auto& [shape, tint] = colours[i];
+    for (std::size_t j = 0; j < which.size(); ++j) {
+        const Coloured& key = colours[which[j]];
+        const auto& [shape, tint] = key;
         const auto raster = rasters_.find(shape);
-        if (raster == rasters_.end() || raster->second.picture.body.IsEmpty()) {
-            continue;  // left to Colour, which paints it
+        if (textures_.contains(key) || raster == rasters_.end() ||
+            raster->second.picture.body.IsEmpty()) {
+            continue;  // made already, or left to Colour, which paints it
         }
         const DrawnPicture& drawn = raster->second.picture;
         const int width = drawn.body.width;
@@ -211,8 +236,8 @@ void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
         if (texture == nullptr) {
             continue;
         }
-        Job& job = jobs[i];
-        job.key = &colours[i];
+        Job& job = jobs[j];
+        job.key = &key;
         job.drawn = &drawn;
         job.texture = texture;
         // The tint's colour bytes are all that colouring reads of it.
@@ -227,7 +252,7 @@ void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
             job.pitch = width * 4;
         }
         for (int row = 0; row < height; row += kTintRows) {
-            bands.emplace_back(i, row);
+            bands.emplace_back(j, row);
         }
     }
     std::atomic<std::size_t> next{0};
@@ -256,15 +281,6 @@ void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
         const Shape& shape = std::get<0>(*job.key);
         if (auto raster = rasters_.find(shape); raster != rasters_.end()) {
             raster->second.lastUsed = frame_;
-        }
-    }
-    // Large pictures are not kept beside their textures (see Colour).
-    for (Job& job : jobs) {
-        if (job.texture != nullptr) {
-            const auto& [name, width, height, radius] = std::get<0>(*job.key);
-            if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
-                rasters_.erase(std::get<0>(*job.key));
-            }
         }
     }
 }

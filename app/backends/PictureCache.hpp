@@ -97,6 +97,9 @@ private:
     // Makes the textures of these pictures, already painted, colouring them side by side on
     // the painting threads.
     void ColourSideBySide(const std::vector<Coloured>& colours);
+    // Those of colours[which] in one go.
+    void ColourTogether(const std::vector<Coloured>& colours,
+                        const std::vector<std::size_t>& which);
 
     SDL_Renderer* renderer_;
     // Textures are coloured in place (SDL_LockTexture) rather than uploaded from a copy.

@@ -142,7 +142,12 @@ void TextCache::Prepare(const std::vector<Request>& requests) {
         groups.push_back(&indices);
     }
     std::atomic<std::size_t> next{0};
+    std::atomic<int> drawers{0};
     PictureRaster::RunOnPainters([&] {
+        // A few threads only: each thread that draws text keeps memory of its own for it.
+        if (drawers++ >= kDrawingThreads) {
+            return;
+        }
         for (std::size_t g = next++; g < groups.size(); g = next++) {
             for (const std::size_t i : *groups[g]) {
                 Job& job = jobs[i];

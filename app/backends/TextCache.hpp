@@ -68,6 +68,8 @@ public:
     // find them made (a frame that needs many new texts at once: the first). Texts that need
     // more than one font, and any whose drawing fails, are left to Get.
     void Prepare(const std::vector<Request>& requests);
+    // Threads that draw side by side in Prepare.
+    static constexpr int kDrawingThreads = 3;
     // Ends a frame: frees what went unused for kKeptFrames frames.
     void Sweep();
     std::size_t Count() const { return entries_.size(); }
