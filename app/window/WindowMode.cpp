@@ -299,6 +299,11 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     const WindowOptions& options = parsed.options;
 
+    // Without a display nothing else is worth starting.
+    if (!SdlWindow::IsDisplayNamed()) {
+        SdlWindow::Open({});  // fails at once, saying why
+        return 1;
+    }
     // Before any other thread: it sets the environment X reads.
     X11ComposeCache::Use();
     // Made before SDL's video starts (which the worker must not race); stopped again once the
