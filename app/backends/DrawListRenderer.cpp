@@ -125,7 +125,19 @@ SDL_Rect PixelRect(const RectArea& area, const Letterbox& box) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), pictures_(renderer), texts_(renderer, fonts), measurer_(fonts) {
+    : DrawListRenderer(renderer, fonts, nullptr) {}
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts,
+                                   TtfTextMeasurer& measurer)
+    : DrawListRenderer(renderer, fonts, &measurer) {}
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts,
+                                   TtfTextMeasurer* measurer)
+    : renderer_(renderer),
+      pictures_(renderer),
+      texts_(renderer, fonts),
+      ownMeasurer_(measurer ? nullptr : std::make_unique<TtfTextMeasurer>(fonts)),
+      measurer_(measurer ? *measurer : *ownMeasurer_) {
     SDL_RendererInfo info;
     // SDL's software renderer draws into the window's own pixels, which stay between frames;
     // an accelerated renderer's back buffer holds nothing usable after presenting.
@@ -144,6 +156,7 @@ bool DrawListRenderer::Draw(const DrawList& list, const Letterbox& box, ColorRgb
     // once: they are painted side by side first. Other frames need one now and then.
     if (!box.IsEmpty() && (everything || lastBox_ != box)) {
         PreparePictures(list, box);
+        PrepareTexts(list, box);
     }
     if (!box.IsEmpty()) {
         for (const DrawItem& item : list.Items()) {
@@ -534,6 +547,33 @@ bool DrawListRenderer::WarmUp(std::chrono::steady_clock::time_point until) {
         warmUp_.pop_front();
     }
     return !warmUp_.empty();
+}
+
+void DrawListRenderer::PrepareTexts(const DrawList& list, const Letterbox& box) {
+    std::vector<TextCache::Request> requests;
+    for (const DrawItem& item : list.Items()) {
+        const auto* text = dynamic_cast<const Text*>(item.graphic);
+        if (text == nullptr || item.color.a <= 0.0f || !(text->FontSize() > 0) ||
+            text->Value().empty()) {
+            continue;
+        }
+        // As LayOutText asks for it.
+        const Float2 scale = WorldScale(item) * box.Scale();
+        if (!(scale.x > 1e-4f) || !(scale.y > 1e-4f) || !Finite(scale)) {
+            continue;
+        }
+        const TextLayout& layout = text->Layout(measurer_, item.area.size);
+        const bool oneLine = layout.lines.size() == 1 && layout.lines[0].begin == 0 &&
+                             layout.lines[0].end == text->Value().size();
+        requests.push_back({oneLine ? text->Value() : layout.Broken(text->Value()),
+                            text->Bold() ? FontFace::Bold : FontFace::Regular,
+                            FontPixels(layout.fontSize * scale.y), 0,
+                            text->Align() == TextAlign::Left    ? TextCache::LineAlign::Left
+                            : text->Align() == TextAlign::Right ? TextCache::LineAlign::Right
+                                                                : TextCache::LineAlign::Center,
+                            item.color});
+    }
+    texts_.Prepare(requests);
 }
 
 void DrawListRenderer::PreparePictures(const DrawList& list, const Letterbox& box) {

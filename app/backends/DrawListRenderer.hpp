@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,6 +74,9 @@ class Text;
 class DrawListRenderer {
 public:
     DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    // Texts laid out with this measurer (over the same fonts), one that layout code was given
+    // before the window existed; it must outlive the renderer.
+    DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts, TtfTextMeasurer& measurer);
 
     // Draws what changed since the last call (everything when `everything` is set, or when
     // the letterbox or clear colour changed). Returns whether anything was drawn, i.e.
@@ -97,6 +101,8 @@ public:
     TtfTextMeasurer& Measurer() { return measurer_; }
 
 private:
+    DrawListRenderer(SDL_Renderer* renderer, FontLibrary& fonts, TtfTextMeasurer* measurer);
+
     // One item, ready to copy.
     struct Quad {
         // What the quad shows from frame to frame: its graphic (a text's caret: one byte past).
@@ -132,6 +138,8 @@ private:
     std::optional<Quad> LayOutImage(const DrawItem& item, const Image& image, const Letterbox& box);
     // Paints, side by side, the pictures the list's images need that are not at hand.
     void PreparePictures(const DrawList& list, const Letterbox& box);
+    // Draws, side by side, the texts the list's labels need that are not at hand.
+    void PrepareTexts(const DrawList& list, const Letterbox& box);
     // The text's quad and its caret's, added to quads.
     void LayOutText(const DrawItem& item, const Text& text, const Letterbox& box,
                     std::vector<Quad>& quads);
@@ -162,7 +170,9 @@ private:
     SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextCache texts_;
-    TtfTextMeasurer measurer_;
+    // Made here when none was given.
+    std::unique_ptr<TtfTextMeasurer> ownMeasurer_;
+    TtfTextMeasurer& measurer_;
     // Whether the target keeps its pixels from one frame to the next.
     bool keepsPixels_ = false;
     std::unordered_map<const void*, Seen> seen_;

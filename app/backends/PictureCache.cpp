@@ -22,16 +22,17 @@ std::uint32_t TintBytes(ColorRgba tint) {
 }
 
 // body × tint + light in the body's shape, as bytes in blue, green, red, alpha order: the
-// layout of 32-bit window surfaces, so copies need no conversion. Rows `pitch` bytes apart;
-// returns whether every pixel is opaque.
-bool TintInto(const DrawnPicture& picture, ColorRgba tint, std::uint8_t* out, int pitch) {
+// layout of 32-bit window surfaces, so copies need no conversion. Rows [firstRow, endRow),
+// `pitch` bytes apart from `out` (row 0); returns whether every pixel of them is opaque.
+bool TintInto(const DrawnPicture& picture, ColorRgba tint, std::uint8_t* out, int pitch,
+              int firstRow, int endRow) {
     const std::vector<std::uint8_t>& body = picture.body.bytes;
     const std::vector<std::uint8_t>* light =
         picture.light.IsEmpty() ? nullptr : &picture.light.bytes;
     const int tints[3] = {Byte(tint.r), Byte(tint.g), Byte(tint.b)};
     const std::size_t rowBytes = static_cast<std::size_t>(picture.body.width) * 4;
     bool opaque = true;
-    for (int y = 0; y < picture.body.height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         std::uint8_t* row = out + static_cast<std::size_t>(y) * pitch;
         const std::size_t start = y * rowBytes;
         for (std::size_t x = 0; x < rowBytes; x += 4) {
@@ -47,6 +48,13 @@ bool TintInto(const DrawnPicture& picture, ColorRgba tint, std::uint8_t* out, in
     }
     return opaque;
 }
+
+bool TintInto(const DrawnPicture& picture, ColorRgba tint, std::uint8_t* out, int pitch) {
+    return TintInto(picture, tint, out, pitch, 0, picture.body.height);
+}
+
+// Rows a painting thread colours at a time: a large picture is shared among the threads.
+constexpr int kTintRows = 64;
 
 }  // namespace
 
@@ -124,10 +132,15 @@ const DrawnPicture& PictureCache::Draw(const Shape& shape) {
 
 void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
     std::vector<Shape> shapes;
+    std::vector<Coloured> colours;
     for (const PictureRequest& request : requests) {
         Shape shape = ShapeOf(request);
-        if (textures_.contains(Coloured{shape, TintBytes(request.tint)})) {
+        Coloured key{shape, TintBytes(request.tint)};
+        if (textures_.contains(key)) {
             continue;
+        }
+        if (std::find(colours.begin(), colours.end(), key) == colours.end()) {
+            colours.push_back(key);
         }
         if (auto raster = rasters_.find(shape);
             raster != rasters_.end() && !raster->second.picture.body.IsEmpty()) {
@@ -138,31 +151,137 @@ void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
         }
     }
     // A single picture is painted when asked for, in bands of its own.
-    if (shapes.size() < 2) {
-        return;
+    if (shapes.size() >= 2) {
+        // Large pictures first, each in bands over all the painting threads; then the
+        // others, one a thread at a time.
+        std::vector<DrawnPicture> painted(shapes.size());
+        std::vector<std::size_t> small;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const auto& [name, width, height, radius] = shapes[i];
+            if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
+                painted[i] = Paint(shapes[i]);
+            } else {
+                small.push_back(i);
+            }
+        }
+        std::atomic<std::size_t> next{0};
+        PictureRaster::RunOnPainters([&] {
+            for (std::size_t k = next++; k < small.size(); k = next++) {
+                painted[small[k]] = Paint(shapes[small[k]]);
+            }
+        });
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            Raster& raster = rasters_[shapes[i]];
+            raster.picture = std::move(painted[i]);
+            raster.lastUsed = frame_;
+        }
     }
-    // Large pictures first, each in bands over all the painting threads; then the others,
-    // one a thread at a time.
-    std::vector<DrawnPicture> painted(shapes.size());
+    if (colours.size() >= 2) {
+        ColourSideBySide(colours);
+    }
+}
+
+void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
+    // Large pictures one at a time, each shared among the threads, and their pictures freed
+    // as soon as their textures are made (as Colour does, so that no more memory is held at
+    // once than one by one); then the small ones all together.
     std::vector<std::size_t> small;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const auto& [name, width, height, radius] = shapes[i];
-        if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
-            painted[i] = Paint(shapes[i]);
-        } else {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto& [name, width, height, radius] = std::get<0>(colours[i]);
+        if (static_cast<std::size_t>(width) * height < kKeptRasterPixels) {
             small.push_back(i);
+            continue;
+        }
+        ColourTogether(colours, {i});
+        const bool wantedAgain = std::any_of(
+            colours.begin() + i + 1, colours.end(),
+            [&](const Coloured& later) { return std::get<0>(later) == std::get<0>(colours[i]); });
+        if (!wantedAgain) {
+            rasters_.erase(std::get<0>(colours[i]));
+        }
+    }
+    ColourTogether(colours, small);
+}
+
+void PictureCache::ColourTogether(const std::vector<Coloured>& colours,
+                                  const std::vector<std::size_t>& which) {
+    // Textures are made and locked here (SDL wants its thread); their pixels are coloured on
+    // the painting threads, a band of rows at a time.
+    struct Job {
+        const Coloured* key = nullptr;
+        const DrawnPicture* drawn = nullptr;
+        SDL_Texture* texture = nullptr;
+        std::uint8_t* pixels = nullptr;
+        int pitch = 0;
+        std::vector<std::uint8_t> buffer;  // when the texture cannot be locked
+        ColorRgba tint;
+        std::atomic<bool> translucent{false};
+    };
+    std::vector<Job> jobs(which.size());
+    std::vector<std::pair<std::size_t, int>> bands;  // job, first row
+    for (std::size_t j = 0; j < which.size(); ++j) {
+        const Coloured& key = colours[which[j]];
+        const auto& [shape, tint] = key;
+        const auto raster = rasters_.find(shape);
+        if (textures_.contains(key) || raster == rasters_.end() ||
+            raster->second.picture.body.IsEmpty()) {
+            continue;  // made already, or left to Colour, which paints it
+        }
+        const DrawnPicture& drawn = raster->second.picture;
+        const int width = drawn.body.width;
+        const int height = drawn.body.height;
+        SDL_Texture* texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_BGRA32,
+            lockPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        if (texture == nullptr) {
+            continue;
+        }
+        Job& job = jobs[j];
+        job.key = &key;
+        job.drawn = &drawn;
+        job.texture = texture;
+        // The tint's colour bytes are all that colouring reads of it.
+        job.tint = ColorRgba{((tint >> 16) & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f,
+                             (tint & 255) / 255.0f, 1.0f};
+        void* locked = nullptr;
+        if (lockPixels_ && SDL_LockTexture(texture, nullptr, &locked, &job.pitch) == 0) {
+            job.pixels = static_cast<std::uint8_t*>(locked);
+        } else {
+            job.buffer.resize(static_cast<std::size_t>(width) * height * 4);
+            job.pixels = job.buffer.data();
+            job.pitch = width * 4;
+        }
+        for (int row = 0; row < height; row += kTintRows) {
+            bands.emplace_back(j, row);
         }
     }
     std::atomic<std::size_t> next{0};
     PictureRaster::RunOnPainters([&] {
-        for (std::size_t k = next++; k < small.size(); k = next++) {
-            painted[small[k]] = Paint(shapes[small[k]]);
+        for (std::size_t k = next++; k < bands.size(); k = next++) {
+            Job& job = jobs[bands[k].first];
+            const int first = bands[k].second;
+            const int end = std::min(first + kTintRows, job.drawn->body.height);
+            if (!TintInto(*job.drawn, job.tint, job.pixels, job.pitch, first, end)) {
+                job.translucent = true;
+            }
         }
     });
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        Raster& raster = rasters_[shapes[i]];
-        raster.picture = std::move(painted[i]);
-        raster.lastUsed = frame_;
+    for (Job& job : jobs) {
+        if (job.texture == nullptr) {
+            continue;
+        }
+        if (job.buffer.empty()) {
+            SDL_UnlockTexture(job.texture);
+        } else {
+            SDL_UpdateTexture(job.texture, nullptr, job.buffer.data(), job.pitch);
+        }
+        Texture& entry = textures_[*job.key];
+        entry.lastUsed = frame_;
+        entry.picture = {job.texture, ++made_, !job.translucent};
+        const Shape& shape = std::get<0>(*job.key);
+        if (auto raster = rasters_.find(shape); raster != rasters_.end()) {
+            raster->second.lastUsed = frame_;
+        }
     }
 }
 

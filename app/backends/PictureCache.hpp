@@ -69,9 +69,9 @@ public:
     PictureTexture Get(const PictureRequest& request);
     // The picture when it is at hand (made earlier and not yet freed), else nothing.
     std::optional<PictureTexture> Find(const PictureRequest& request);
-    // Paints the pictures of these requests that are not at hand, side by side on the
-    // painting threads, so that the Gets that follow in this frame only colour them (a frame
-    // that needs many new pictures at once: the first, or one after a resize).
+    // Paints and colours the pictures of these requests that are not at hand, side by side on
+    // the painting threads, so that the Gets that follow in this frame find them made (a
+    // frame that needs many new pictures at once: the first, or one after a resize).
     void Prepare(const std::vector<PictureRequest>& requests);
     void Sweep();
     std::size_t TextureCount() const { return textures_.size(); }
@@ -94,6 +94,12 @@ private:
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
     static DrawnPicture Paint(const Shape& shape);
+    // Makes the textures of these pictures, already painted, colouring them side by side on
+    // the painting threads.
+    void ColourSideBySide(const std::vector<Coloured>& colours);
+    // Those of colours[which] in one go.
+    void ColourTogether(const std::vector<Coloured>& colours,
+                        const std::vector<std::size_t>& which);
 
     SDL_Renderer* renderer_;
     // Textures are coloured in place (SDL_LockTexture) rather than uploaded from a copy.

@@ -65,8 +65,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     // SDL would fall back to drawing off screen, where nobody sees the game; only a choice
     // made on purpose (SDL_VIDEODRIVER) may do that.
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!driverChosen && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (!IsDisplayNamed()) {
         Log::Error(
             "Window: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
             "run the game in a desktop session, or under Xvfb");
@@ -136,6 +135,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     X11Watch::Install(window);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, vsync, software));
+}
+
+bool SdlWindow::IsDisplayNamed() {
+    return std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
+           std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool software)

@@ -38,6 +38,9 @@ public:
     // The open window, or nothing with one error line in the log saying why (no display,
     // no renderer).
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings);
+    // Whether the environment names a display (or a video driver) at all; without one Open
+    // fails at once.
+    static bool IsDisplayNamed();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/backends/FontLibrary.hpp"
 #include "platform/ColorRgba.hpp"
@@ -53,6 +54,22 @@ public:
     // breaks.
     const TextTexture* Get(std::string_view text, FontFace face, int pixelSize, int wrapWidth,
                            LineAlign align, ColorRgba color);
+    // One text to draw, as Get takes it.
+    struct Request {
+        std::string text;
+        FontFace face = FontFace::Regular;
+        int pixelSize = 0;
+        int wrapWidth = 0;
+        LineAlign align = LineAlign::Center;
+        ColorRgba color;
+    };
+    // Draws the texts of these requests that are not at hand side by side on the painting
+    // threads (each font on one thread at a time), so that the Gets that follow in this frame
+    // find them made (a frame that needs many new texts at once: the first). Texts that need
+    // more than one font, and any whose drawing fails, are left to Get.
+    void Prepare(const std::vector<Request>& requests);
+    // Threads that draw side by side in Prepare.
+    static constexpr int kDrawingThreads = 3;
     // Ends a frame: frees what went unused for kKeptFrames frames.
     void Sweep();
     std::size_t Count() const { return entries_.size(); }
@@ -66,6 +83,11 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    static Key KeyOf(std::string_view text, FontFace face, int pixelSize, int wrapWidth,
+                     LineAlign align, ColorRgba color);
+    // Makes the entry's texture from the drawn text and frees the surface; the entry's text,
+    // or nullptr when no texture could be made.
+    const TextTexture* Store(Entry& entry, SDL_Surface* surface);
     // Draws a text that needs more than one font, line by line (wrapWidth is not used: such
     // texts come with their line breaks from TextLayout).
     SDL_Surface* DrawComposed(const std::string& text, FontFace face, int pixelSize,

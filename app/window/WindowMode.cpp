@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/backends/SdlScreenKeyboard.hpp"
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
+#include "app/backends/X11ComposeCache.hpp"
 #include "app/window/FrameLog.hpp"
 #include "app/window/GameClipLoader.hpp"
 #include "app/window/GameClips.hpp"
@@ -57,6 +59,55 @@ std::unique_ptr<AudioDevice> OpenAudio(OpenAlAudioDevice*& openAl) {
     openAl = nullptr;
     return std::make_unique<HeadlessAudio>();
 }
+
+// The store, sound, fonts, content and engine: what the game needs besides the window. Made
+// on one thread and then used on another (the main thread), never on both at once.
+struct GameStart {
+    GameStart(const WindowOptions& options, ScreenKeyboard& keyboard)
+        : store(options.store.value_or(SqliteStore::DefaultPath())),
+          seed(Seeded(options, store)),
+          audio(OpenAudio(openAl)),
+          measurer(fonts),
+          ads(options.ads),
+          // Content the game cannot play as written is reported naming its files and fields,
+          // and the program stops before its first frame.
+          boot({.devices = {.store = &store,
+                            .audio = audio.get(),
+                            .http = &network.Http(),
+                            .ads = &ads,
+                            .network = &network.Network(),
+                            .app = &app,
+                            .leaderboard = &network.Leaderboard(),
+                            .keyboard = &keyboard,
+                            // Layout code measures text with the renderer's fonts.
+                            .textMeasure = &measurer},
+                .contentRoot = FindContentRoot(),
+                .showPreview = true}) {
+        if (boot.IsClean() && boot.HasGameScreen()) {
+            boot.RegisterScreens(engine);
+        }
+    }
+
+    static std::uint64_t Seeded(const WindowOptions& options, const SqliteStore& store) {
+        const std::uint64_t seed = options.seed.value_or(RND::FreshSeed());
+        RND::Seed(seed);
+        Log::Info("sevenfold: store " + store.Path().string() + ", seed " + std::to_string(seed));
+        return seed;
+    }
+
+    SqliteStore store;
+    std::uint64_t seed;
+    OpenAlAudioDevice* openAl = nullptr;
+    std::unique_ptr<AudioDevice> audio;
+    DesktopApp app;
+    NetworkServices network;
+    FontLibrary fonts;
+    TtfTextMeasurer measurer;
+    LocalAdProvider ads;
+    const GameBoot boot;
+    // Gone before the boot, as its screens came from it.
+    Engine engine;
+};
 
 class WindowLoop {
 public:
@@ -248,56 +299,41 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     const WindowOptions& options = parsed.options;
 
-    // The window first: without a display nothing else is worth starting.
+    // Without a display nothing else is worth starting.
+    if (!SdlWindow::IsDisplayNamed()) {
+        SdlWindow::Open({});  // fails at once, saying why
+        return 1;
+    }
+    // Before any other thread: it sets the environment X reads.
+    X11ComposeCache::Use();
+    // Made before SDL's video starts (which the worker must not race); stopped again once the
+    // window is open, since SDL starts text input with its video.
+    SdlScreenKeyboard keyboard;
+    // Everything that needs no window is made on a worker while SDL sets up its video here,
+    // which waits for the display most of the time.
+    std::future<std::unique_ptr<GameStart>> starting = std::async(
+        std::launch::async,
+        [&options, &keyboard] { return std::make_unique<GameStart>(options, keyboard); });
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Open({"Sevenfold", options.width, options.height});
+    const std::unique_ptr<GameStart> game = starting.get();
     if (!window) {
         return 1;
     }
-    SqliteStore store(options.store.value_or(SqliteStore::DefaultPath()));
-    const std::uint64_t seed = options.seed.value_or(RND::FreshSeed());
-    RND::Seed(seed);
-    Log::Info("sevenfold: store " + store.Path().string() + ", seed " + std::to_string(seed));
-    OpenAlAudioDevice* openAl = nullptr;
-    std::unique_ptr<AudioDevice> audio = OpenAudio(openAl);
-    DesktopApp app;
-    NetworkServices network;
+    keyboard.Hide();
     // The screen stays on while the game runs, as on a phone.
-    app.SetKeepScreenOn(true);
-    FontLibrary fonts;
-    DrawListRenderer renderer(window->Renderer(), fonts);
-    SdlScreenKeyboard keyboard;
-
-    // Content the game cannot play as written is reported naming its files and fields, and
-    // the program stops before its first frame.
-    LocalAdProvider ads(options.ads);
-    const GameBoot boot({.devices = {.store = &store,
-                                     .audio = audio.get(),
-                                     .http = &network.Http(),
-                                     .ads = &ads,
-                                     .network = &network.Network(),
-                                     .app = &app,
-                                     .leaderboard = &network.Leaderboard(),
-                                     .keyboard = &keyboard,
-                                     // Layout code measures text with the renderer's fonts.
-                                     .textMeasure = &renderer.Measurer()},
-                         .contentRoot = FindContentRoot(),
-                         .showPreview = true});
-    if (!boot.IsClean() || !boot.HasGameScreen()) {
+    game->app.SetKeepScreenOn(true);
+    DrawListRenderer renderer(window->Renderer(), game->fonts, game->measurer);
+    if (!game->boot.IsClean() || !game->boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
         return 1;
     }
 
-    int result = 0;
-    {
-        Engine engine;
-        boot.RegisterScreens(engine);
-        // The clips are made while the first frame is built and drawn.
-        const GameClipLoader clips(engine, *audio, GameClipNames(boot.Content().GameIds()));
-        engine.LoadScreen(GameScreen::kName);
-        result = WindowLoop(options, *window, engine, renderer, openAl, app).Run();
-    }
-    return result;
+    // The clips are made while the first frame is built and drawn.
+    const GameClipLoader clips(game->engine, *game->audio,
+                               GameClipNames(game->boot.Content().GameIds()));
+    game->engine.LoadScreen(GameScreen::kName);
+    return WindowLoop(options, *window, game->engine, renderer, game->openAl, game->app).Run();
 }
 
 }  // namespace sevenfold

@@ -7,10 +7,11 @@ namespace sevenfold {
 
 // `sevenfold` with no command: the game in a window (WindowOptions for the arguments).
 //
-// Start: the store (a file that cannot be used leaves the game running in memory, said once),
-// the seed, the window (no display: one error, exit 1), sound (no sound device: one line, the
-// game runs silently), fonts (missing: one error, texts are not drawn), the content and its
-// clips, then the game screen.
+// Start: no display named: one error, exit 1. Then, on a worker while SDL sets up its video
+// and opens the window (no display reached: one error, exit 1): the store (a file that cannot
+// be used leaves the game running in memory, said once), the seed, sound (no sound device:
+// one line, the game runs silently), fonts (missing: one error, texts are not drawn) and the
+// content; then, on the main thread, the game screen, and the clips on a thread of their own.
 //
 // Each frame: input, one engine frame with the real time since the last, then drawing when
 // the picture changed. Presenting waits for the display (or a frame cap of the display's
