@@ -74,12 +74,17 @@ Engine::ConstructionScope::~ConstructionScope() {
     if (--engine.constructionDepth_ > 0) {
         return;
     }
-    // Awake may build more (inside its own scopes), which appends to the list.
+    // Awake may build more (inside its own scopes), which appends to the list. Nothing is
+    // released meanwhile (ReleaseDead waits), so a component destroyed by an earlier Awake is
+    // still there to be passed over.
+    engine.awakening_ = true;
     for (std::size_t i = 0; i < engine.pendingAwake_.size(); ++i) {
-        if (Component* component = engine.pendingAwake_[i].Get()) {
+        Component* component = engine.pendingAwake_[i];
+        if (component->IsAlive()) {
             engine.TryAwake(*component);
         }
     }
+    engine.awakening_ = false;
     engine.pendingAwake_.clear();
 }
 
@@ -143,11 +148,9 @@ void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) 
 void Engine::RunStarts() {
     joiningInBatch_ = true;
     for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
-        std::vector<WeakRef<Component>> batch = std::move(startQueue_);
-        startQueue_.clear();
-        for (const auto& ref : batch) {
-            Component* component = ref.Get();
-            if (!component) {
+        startBatch_.swap(startQueue_);
+        for (Component* component : startBatch_) {
+            if (component == nullptr || !component->IsAlive()) {
                 continue;
             }
             component->startQueued_ = false;
@@ -160,6 +163,7 @@ void Engine::RunStarts() {
                 }
             }
         }
+        startBatch_.clear();
     }
     joiningInBatch_ = false;
     JoinBatch();
@@ -516,6 +520,18 @@ void Engine::SafePoint() {
 }
 
 void Engine::ReleaseDead() {
+    // The lists of components to awake hold plain pointers: while they are filled or worked
+    // through, the dead wait for a later release.
+    if (constructionDepth_ > 0 || awakening_) {
+        return;
+    }
+    // A queued component destroyed before its Start leaves an empty place, so the queue still
+    // reads as work for the next frame, as it did before the memory went.
+    for (Component*& queued : startQueue_) {
+        if (queued != nullptr && !queued->IsAlive()) {
+            queued = nullptr;
+        }
+    }
     if (stepperDestroyed_) {
         // Taking out entries keeps the order of the rest.
         stepperDestroyed_ = false;
@@ -700,7 +716,7 @@ void Engine::ComponentAttached(Component& component) {
         return;
     }
     if (constructionDepth_ > 0) {
-        pendingAwake_.emplace_back(component);
+        pendingAwake_.push_back(&component);
         return;
     }
     TryAwake(component);
@@ -733,7 +749,7 @@ void Engine::Refresh(Component& component) {
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
-            startQueue_.emplace_back(component);
+            startQueue_.push_back(&component);
         }
         component.OnEnable();
     } else {

@@ -250,8 +250,14 @@ private:
     std::string pendingLoad_;
     bool inFrame_ = false;
     int constructionDepth_ = 0;
-    std::vector<WeakRef<Component>> pendingAwake_;
-    std::vector<WeakRef<Component>> startQueue_;
+    // Plain pointers, not weak references (a weak reference gives its target a life token, an
+    // allocation per component built): destroyed objects keep their memory until ReleaseDead,
+    // which waits while pendingAwake_ is in use and clears the queue's dead entries.
+    std::vector<Component*> pendingAwake_;
+    bool awakening_ = false;
+    std::vector<Component*> startQueue_;
+    // The Start round being run (kept for its capacity).
+    std::vector<Component*> startBatch_;
     // Started components that update, in tree order: they join at Start or when resumed and
     // leave once destroyed, paused or found to have no Update of their own. A frame touches
     // only them; the order is worked out again only after a listed element has moved.
