@@ -108,7 +108,13 @@ private:
     friend class Screen;
 
     Element(std::string name, Element* parent, List* container);
-    void Attach(Component& component);
+    // The draw and pointer roles of a component type (Component::DrawRole, PointerRole).
+    struct Roles {
+        unsigned char draw = 0;
+        unsigned char pointer = 0;
+    };
+    static Roles RolesOf(const Component& component);
+    void Attach(Component& component, Roles roles);
     std::unique_ptr<Element> DetachFromContainer();
 
     std::string name_;
@@ -134,7 +140,10 @@ T& Element::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& component = *owned;
     components_.push_back(std::move(owned));
-    Attach(component);
+    // The component is exactly a T: its roles are found by casts once per type, not looked up
+    // at every attach.
+    static const Roles roles = RolesOf(component);
+    Attach(component, roles);
     return component;
 }
 

@@ -29,6 +29,15 @@ void CollectSubtree(Element& root, std::vector<Element*>& out) {
     }
 }
 
+void CollectComponents(const Element& root, std::vector<Component*>& out) {
+    for (const auto& c : root.Components()) {
+        out.push_back(c.get());
+    }
+    for (const auto& child : root.Children()) {
+        CollectComponents(*child, out);
+    }
+}
+
 Element* FindNamedIn(const Element::List& roots, std::string_view name) {
     for (const auto& root : roots) {
         if (root->IsAlive()) {
@@ -77,14 +86,14 @@ Engine::ConstructionScope::~ConstructionScope() {
     // Awake may build more (inside its own scopes), which appends to the list. Nothing is
     // released meanwhile (ReleaseDead waits), so a component destroyed by an earlier Awake is
     // still there to be passed over.
-    engine.awakening_ = true;
+    ++engine.releaseHolds_;
     for (std::size_t i = 0; i < engine.pendingAwake_.size(); ++i) {
         Component* component = engine.pendingAwake_[i];
         if (component->IsAlive()) {
             engine.TryAwake(*component);
         }
     }
-    engine.awakening_ = false;
+    --engine.releaseHolds_;
     engine.pendingAwake_.clear();
 }
 
@@ -520,9 +529,9 @@ void Engine::SafePoint() {
 }
 
 void Engine::ReleaseDead() {
-    // The lists of components to awake hold plain pointers: while they are filled or worked
-    // through, the dead wait for a later release.
-    if (constructionDepth_ > 0 || awakening_) {
+    // Lists of components to awake or refresh hold plain pointers: while one is filled or
+    // worked through, the dead wait for a later release.
+    if (constructionDepth_ > 0 || releaseHolds_ > 0) {
         return;
     }
     // A queued component destroyed before its Start leaves an empty place, so the queue still
@@ -779,16 +788,14 @@ void Engine::RefreshSubtree(Element& root) {
             return;
         }
     }
-    std::vector<Element*> elements;
-    CollectSubtree(root, elements);
-    std::vector<WeakRef<Component>> components;
-    for (Element* element : elements) {
-        for (const auto& c : element->components_) {
-            components.emplace_back(c.get());
-        }
-    }
-    for (const auto& ref : components) {
-        if (Component* component = ref.Get()) {
+    // Plain pointers: the callbacks may destroy components, whose memory stays until the hold
+    // ends. The buffer is borrowed (a callback may refresh another subtree meanwhile).
+    std::vector<Component*> components = std::move(refreshScratch_);
+    components.clear();
+    CollectComponents(root, components);
+    ++releaseHolds_;
+    for (Component* component : components) {
+        if (component->IsAlive()) {
             if (component->awoken_) {
                 Refresh(*component);
             } else {
@@ -796,15 +803,22 @@ void Engine::RefreshSubtree(Element& root) {
             }
         }
     }
+    --releaseHolds_;
+    components.clear();
+    refreshScratch_ = std::move(components);
 }
 
 void Engine::DestroyElement(Element& element) {
     if (!element.IsAlive() || element.destroying_) {
         return;
     }
-    std::vector<Element*> elements;
+    // Buffers borrowed from the engine so that a screen's teardown allocates none; a callback
+    // that destroys more meanwhile makes its own.
+    std::vector<Element*> elements = std::move(destroyElements_);
+    std::vector<Component*> components = std::move(destroyComponents_);
+    elements.clear();
+    components.clear();
     CollectSubtree(element, elements);
-    std::vector<Component*> components;
     for (Element* e : elements) {
         e->destroying_ = true;
         for (const auto& c : e->components_) {
@@ -837,6 +851,8 @@ void Engine::DestroyElement(Element& element) {
     }
     Bury(element.DetachFromContainer());
     NoteStructureChanged();
+    destroyElements_ = std::move(elements);
+    destroyComponents_ = std::move(components);
 }
 
 void Engine::DestroyComponent(Component& component) {

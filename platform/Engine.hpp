@@ -252,9 +252,10 @@ private:
     int constructionDepth_ = 0;
     // Plain pointers, not weak references (a weak reference gives its target a life token, an
     // allocation per component built): destroyed objects keep their memory until ReleaseDead,
-    // which waits while pendingAwake_ is in use and clears the queue's dead entries.
+    // which waits while pendingAwake_ is in use or a hold is on, and clears the queue's dead
+    // entries.
     std::vector<Component*> pendingAwake_;
-    bool awakening_ = false;
+    int releaseHolds_ = 0;
     std::vector<Component*> startQueue_;
     // The Start round being run (kept for its capacity).
     std::vector<Component*> startBatch_;
@@ -285,6 +286,10 @@ private:
     mutable DrawList drawList_;
     std::uint64_t structureStamp_ = 1;
     mutable TreeHitTest hitTest_;
+    // Buffers kept for their capacity (see DestroyElement, RefreshSubtree).
+    std::vector<Element*> destroyElements_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> refreshScratch_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };
