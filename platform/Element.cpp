@@ -196,6 +196,18 @@ Element::Roles Element::RolesOf(const Component& component) {
     return roles;
 }
 
+Graphic* Element::FirstGraphic() const {
+    if ((roles_ & Component::kGraphic) == 0) {
+        return nullptr;
+    }
+    for (const auto& c : components_) {
+        if (c->IsAlive() && (c->DrawRoles() & Component::kGraphic) != 0) {
+            return static_cast<Graphic*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
 void Element::Attach(Component& component, Roles roles) {
     component.element_ = this;
     component.roles_ = roles.draw;

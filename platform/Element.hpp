@@ -13,6 +13,7 @@ namespace sevenfold {
 
 class Component;
 class Engine;
+class Graphic;
 
 // A node of the screen tree: a name, an active flag, a parent, ordered children (sibling order
 // is drawing order: later siblings are drawn above earlier ones), a UiRect and owned components.
@@ -81,6 +82,8 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // GetComponent<Graphic>(), found by the roles kept at attach instead of by casts.
+    Graphic* FirstGraphic() const;
     // Searches self, then descendants in tree order; inactive ones only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false);

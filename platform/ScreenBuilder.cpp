@@ -54,7 +54,7 @@ public:
                                     nullptr);
                     if (registry_.Binder()) {
                         registry_.Binder()(component, value.role,
-                                           Setter(*use.type, *field, value.role, component));
+                                           FieldSetter(*use.type, *field, value.role, component));
                     }
                 } else {
                     use.type->Apply(component, *field, value, nullptr);
@@ -104,19 +104,31 @@ private:
         return value;
     }
 
-    // Sets the field again from a theme colour, while the component lives. It keeps only the
-    // role's alpha rule, not the description's texts.
-    static ComponentRegistry::ColorSetter Setter(const ComponentTypeBase& type,
-                                                 const FieldSpec& field, const ColorRole& role,
-                                                 Component& component) {
-        return [&type, &field, rule = ColorRole{{}, role.index, role.setAlpha, role.alpha},
-                target = WeakRef<Component>(component)](ColorRgba color) {
-            if (Component* live = target.Get()) {
-                type.Apply(*live, field, ColorValue(ComponentRegistry::Apply(rule, color)),
-                           nullptr);
-            }
-        };
-    }
+    // Sets the field again from a theme colour, while the component lives. The setter keeps
+    // only the role's alpha rule, not the description's texts.
+    class FieldSetter final : public ColorSetterSource {
+    public:
+        FieldSetter(const ComponentTypeBase& type, const FieldSpec& field, const ColorRole& role,
+                    Component& component)
+            : type_(type), field_(field), role_(role), component_(component) {}
+
+        ColorSetter Make() const override {
+            return [&type = type_, &field = field_,
+                    rule = ColorRole{{}, role_.index, role_.setAlpha, role_.alpha},
+                    target = WeakRef<Component>(component_)](ColorRgba color) {
+                if (Component* live = target.Get()) {
+                    type.Apply(*live, field, ColorValue(ComponentRegistry::Apply(rule, color)),
+                               nullptr);
+                }
+            };
+        }
+
+    private:
+        const ComponentTypeBase& type_;
+        const FieldSpec& field_;
+        const ColorRole& role_;
+        Component& component_;
+    };
 
     static void ApplyRect(const Node& node, UiRect& rect) {
         if (node.anchorMin) {

@@ -120,8 +120,8 @@ void ThemeComponents::Register(ComponentRegistry& registry) {
             const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
             return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
         },
-        [](Component& owner, const ColorRole& role, ComponentRegistry::ColorSetter setter) {
-            ThemeRoleBinding::Bind(owner, role, std::move(setter));
+        [](Component& owner, const ColorRole& role, const ColorSetterSource& setter) {
+            ThemeRoleBinding::Bind(owner, role, setter);
         });
     RegisterAppliers(registry);
     RegisterPreview(registry);
