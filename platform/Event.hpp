@@ -60,21 +60,33 @@ private:
     };
 
 public:
-    Event() : state_(std::make_shared<State>()) {}
+    // The state is made at the first subscription: most events of a screen (a button's click,
+    // a brick's tap) are built with it and never listened to.
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     Token Subscribe(Callback callback) {
+        if (!state_) {
+            state_ = std::make_shared<State>();
+        }
         auto slot = std::make_shared<Slot>(Slot{++state_->lastToken, std::move(callback), true});
         state_->slots.push_back(std::move(slot));
         return state_->lastToken;
     }
 
-    void Unsubscribe(Token token) { state_->Remove(token); }
+    void Unsubscribe(Token token) {
+        if (state_) {
+            state_->Remove(token);
+        }
+    }
 
     void Raise(Args... args) {
         // The state may be released by a callback that destroys this event's owner.
         std::shared_ptr<State> state = state_;
+        if (!state) {
+            return;
+        }
         ++state->raising;
         const std::size_t count = state->slots.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -90,6 +102,9 @@ public:
 
     std::size_t SubscriberCount() const {
         std::size_t count = 0;
+        if (!state_) {
+            return count;
+        }
         for (const auto& slot : state_->slots) {
             count += slot->alive ? 1 : 0;
         }
@@ -100,8 +115,11 @@ public:
     class Subscription {
     public:
         Subscription() = default;
+        // Subscribing first: it makes the event's state.
         Subscription(Event& event, Callback callback)
-            : state_(event.state_), token_(event.Subscribe(std::move(callback))) {}
+            : token_(event.Subscribe(std::move(callback))) {
+            state_ = event.state_;
+        }
         Subscription(Subscription&& other) noexcept
             : state_(std::move(other.state_)), token_(std::exchange(other.token_, 0)) {}
         Subscription& operator=(Subscription&& other) noexcept {

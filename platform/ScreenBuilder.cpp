@@ -30,8 +30,8 @@ public:
         if (!node.active) {
             hidden_.push_back(&element);
         }
-        element.Reserve(node.children.size(),
-                        node.components.size() + (node.layer ? 1 + node.layer->hitTest : 0));
+        element.Reserve(node.children.size(), node.components.size() + BoundColors(node) +
+                                                  (node.layer ? 1 + node.layer->hitTest : 0));
         ApplyRect(node, element.Rect());
         if (node.layer) {
             Layer& layer = element.AddComponent<Layer>();
@@ -96,6 +96,17 @@ public:
     }
 
 private:
+    // Colours taken from a theme role: the binder may add a component for each.
+    static std::size_t BoundColors(const Node& node) {
+        std::size_t count = 0;
+        for (const ScreenDescription::ComponentUse& use : node.components) {
+            for (const auto& entry : use.values) {
+                count += entry.second.hasRole ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     // A colour field's value: appliers of colours read the colour alone.
     static FieldValue ColorValue(ColorRgba color) {
         FieldValue value;
