@@ -829,7 +829,10 @@ void Engine::DestroyElement(Element& element) {
         }
     }
     for (Component* c : components) {
-        c->StopAllRoutines();
+        // Most components run no routine: no call for them.
+        if (!c->routines_.empty()) {
+            c->StopAllRoutines();
+        }
         c->listeners_.clear();
     }
     for (Component* c : components) {
