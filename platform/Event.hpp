@@ -9,6 +9,45 @@
 
 namespace sevenfold {
 
+// A subscription to an event of any argument types, ended when it goes out of scope (harmless
+// when the event is already gone): what Event::Scoped gives, in one type for all events, so
+// that a list of them (Component::Listen) needs no allocation per entry.
+class AnySubscription {
+public:
+    using Remover = void (*)(void* state, std::uint64_t token);
+
+    AnySubscription() = default;
+    AnySubscription(std::weak_ptr<void> state, std::uint64_t token, Remover remove)
+        : state_(std::move(state)), token_(token), remove_(remove) {}
+    AnySubscription(AnySubscription&& other) noexcept
+        : state_(std::move(other.state_)),
+          token_(std::exchange(other.token_, 0)),
+          remove_(other.remove_) {}
+    AnySubscription& operator=(AnySubscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            state_ = std::move(other.state_);
+            token_ = std::exchange(other.token_, 0);
+            remove_ = other.remove_;
+        }
+        return *this;
+    }
+    ~AnySubscription() { Reset(); }
+
+    void Reset() {
+        if (auto state = state_.lock()) {
+            remove_(state.get(), token_);
+        }
+        state_.reset();
+        token_ = 0;
+    }
+
+private:
+    std::weak_ptr<void> state_;
+    std::uint64_t token_ = 0;
+    Remover remove_ = nullptr;
+};
+
 // A list of callbacks raised synchronously in subscription order.
 //
 // Subscribing or unsubscribing from inside a callback is safe: a callback added during a
@@ -151,6 +190,13 @@ public:
     // Subscribes for as long as the returned object lives.
     [[nodiscard]] Subscription Scoped(Callback callback) {
         return Subscription(*this, std::move(callback));
+    }
+    // The same, as a subscription of no particular event type.
+    [[nodiscard]] AnySubscription ScopedAny(Callback callback) {
+        const Token token = Subscribe(std::move(callback));
+        return AnySubscription(state_, token, [](void* state, std::uint64_t removed) {
+            static_cast<State*>(state)->Remove(removed);
+        });
     }
 
 private:
