@@ -68,7 +68,9 @@ private:
     };
     struct State {
         // In token order (tokens only grow, compaction keeps the order).
-        std::vector<std::shared_ptr<Slot>> slots;
+        // Each slot keeps its address while listed: a raise holds plain pointers to them, and
+        // they are taken out only when no raise is running.
+        std::vector<std::unique_ptr<Slot>> slots;
         Token lastToken = 0;
         int raising = 0;
         // Removed slots still listed: they are taken out together once they are as many as
@@ -79,7 +81,7 @@ private:
         void Remove(Token token) {
             const auto at = std::lower_bound(
                 slots.begin(), slots.end(), token,
-                [](const std::shared_ptr<Slot>& slot, Token t) { return slot->token < t; });
+                [](const std::unique_ptr<Slot>& slot, Token t) { return slot->token < t; });
             if (at == slots.end() || (*at)->token != token || !(*at)->alive) {
                 return;
             }
@@ -93,7 +95,7 @@ private:
             if (dead == 0) {
                 return;
             }
-            std::erase_if(slots, [](const std::shared_ptr<Slot>& slot) { return !slot->alive; });
+            std::erase_if(slots, [](const std::unique_ptr<Slot>& slot) { return !slot->alive; });
             dead = 0;
         }
     };
@@ -109,7 +111,7 @@ public:
         if (!state_) {
             state_ = std::make_shared<State>();
         }
-        auto slot = std::make_shared<Slot>(Slot{++state_->lastToken, std::move(callback), true});
+        auto slot = std::make_unique<Slot>(Slot{++state_->lastToken, std::move(callback), true});
         state_->slots.push_back(std::move(slot));
         return state_->lastToken;
     }
@@ -129,7 +131,7 @@ public:
         ++state->raising;
         const std::size_t count = state->slots.size();
         for (std::size_t i = 0; i < count; ++i) {
-            std::shared_ptr<Slot> slot = state->slots[i];
+            Slot* slot = state->slots[i].get();
             if (slot->alive) {
                 slot->callback(args...);
             }
