@@ -47,6 +47,7 @@ public:
             made_.push_back({&use, &component});
             for (const auto& [field, value] : use.values) {
                 if (field->kind == FieldKind::Element || field->kind == FieldKind::ComponentRef) {
+                    references_.push_back({&use, field, &value, &component});
                     continue;
                 }
                 if (value.hasRole) {
@@ -68,15 +69,12 @@ public:
 
     // References, hooks, then the described visibility.
     void Finish() {
-        for (const auto& [use, component] : made_) {
-            for (const auto& [field, value] : use->values) {
-                if (field->kind != FieldKind::Element && field->kind != FieldKind::ComponentRef) {
-                    continue;
-                }
-                assert(value.target < built_.size() && built_[value.target] != nullptr &&
-                       "a checked description names only its elements");
-                use->type->Apply(*component, *field, value, built_[value.target]);
-            }
+        for (const Reference& reference : references_) {
+            const FieldValue& value = *reference.value;
+            assert(value.target < built_.size() && built_[value.target] != nullptr &&
+                   "a checked description names only its elements");
+            reference.use->type->Apply(*reference.component, *reference.field, value,
+                                       built_[value.target]);
         }
         for (const auto& [use, component] : made_) {
             use->type->Finish(*component);
@@ -169,6 +167,14 @@ private:
     std::vector<Element*> built_;
     std::vector<Element*> hidden_;
     std::vector<std::pair<const ScreenDescription::ComponentUse*, Component*>> made_;
+    // The fields naming elements, in build order: set once every element exists.
+    struct Reference {
+        const ScreenDescription::ComponentUse* use;
+        const FieldSpec* field;
+        const FieldValue* value;
+        Component* component;
+    };
+    std::vector<Reference> references_;
 };
 
 }  // namespace
