@@ -46,7 +46,7 @@ void Button::OnDisable() {
 }
 
 void Button::UpdateTint() {
-    if (Graphic* graphic = GetComponent<Graphic>()) {
+    if (Graphic* graphic = GetElement().FirstGraphic()) {
         graphic->SetTint(!interactable_ ? kDisabledTint
                                         : (pressed_ ? kPressedTint : ColorRgba::White()));
     }

@@ -74,6 +74,10 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+    // Most components never run one; a screen's teardown asks every component.
+    if (routines_.empty()) {
+        return;
+    }
     std::vector<std::weak_ptr<RoutineState>> routines = std::move(routines_);
     routines_.clear();
     for (const auto& weak : routines) {

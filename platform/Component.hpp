@@ -88,8 +88,7 @@ public:
     // component is destroyed, before OnDestroy.
     template <typename... Args>
     void Listen(Event<Args...>& event, typename Event<Args...>::Callback callback) {
-        listeners_.push_back(
-            std::make_unique<Listener<Args...>>(event.Scoped(std::move(callback))));
+        listeners_.push_back(event.ScopedAny(std::move(callback)));
     }
 
     // Whether this component's Update changes what is drawn in coming frames on its own, with
@@ -127,15 +126,6 @@ private:
     // the frame's update list. It is private so that no override can chain to it.
     virtual void Update();
 
-    struct ListenerBase {
-        virtual ~ListenerBase() = default;
-    };
-    template <typename... Args>
-    struct Listener : ListenerBase {
-        explicit Listener(typename Event<Args...>::Subscription s) : subscription(std::move(s)) {}
-        typename Event<Args...>::Subscription subscription;
-    };
-
     Element* element_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -152,7 +142,7 @@ private:
     unsigned char roles_ = 0;
     unsigned char pointerRoles_ = 0;
     std::vector<std::weak_ptr<RoutineState>> routines_;
-    std::vector<std::unique_ptr<ListenerBase>> listeners_;
+    std::vector<AnySubscription> listeners_;
 };
 
 }  // namespace sevenfold

@@ -11,6 +11,18 @@
 
 namespace sevenfold {
 
+// Gives a colour binder (ComponentRegistry::ColorBinder) the setter of one colour taken from a
+// role, made only when the binder asks: a binder that follows the colour by other means keeps
+// none, and a build then pays for none. Valid only during the binder's call.
+class ColorSetterSource {
+public:
+    using ColorSetter = std::function<void(ColorRgba themeColor)>;
+    virtual ColorSetter Make() const = 0;
+
+protected:
+    ~ColorSetterSource() = default;
+};
+
 // Maps the component type names of screen descriptions to the types that make them. Each
 // kind of component (a widget, a drawing, a behaviour of the game) is added with one
 // Register call that also binds its fields (ComponentType). The registry knows no game type:
@@ -19,17 +31,17 @@ namespace sevenfold {
 // Theme colour roles: a described colour may name a role ({"colorType": "Text", ...}) instead
 // of a literal. The game lists the role names and the resolver that turns a role into a colour
 // against its current theme; a role name not listed is an error of the description. The
-// optional binder is told, at build time, of every colour taken from a role, with a setter
-// that sets that colour again (the role's alpha rule applied; nothing once the component is
-// gone; never after the registry is gone), so that colours can follow later theme changes.
+// optional binder is told, at build time, of every colour taken from a role, with the source of
+// a setter that sets that colour again (the role's alpha rule applied; nothing once the component
+// is gone; never after the registry is gone), so that colours can follow later theme changes.
 //
 // Main thread only; the registry must outlive every description read against it.
 class ComponentRegistry {
 public:
     using ColorResolver = std::function<ColorRgba(const ColorRole&)>;
-    using ColorSetter = std::function<void(ColorRgba themeColor)>;
-    using ColorBinder =
-        std::function<void(Component& owner, const ColorRole& role, ColorSetter setter)>;
+    using ColorSetter = ColorSetterSource::ColorSetter;
+    using ColorBinder = std::function<void(Component& owner, const ColorRole& role,
+                                           const ColorSetterSource& setter)>;
 
     ComponentRegistry() = default;
     ComponentRegistry(const ComponentRegistry&) = delete;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "platform/AlphaGroup.hpp"
 #include "platform/Engine.hpp"
@@ -181,21 +179,8 @@ Element* Element::FindInSubtree(std::string_view name) {
     return nullptr;
 }
 
-namespace {
-
-struct Roles {
-    unsigned char draw = 0;
-    unsigned char pointer = 0;
-};
-
-Roles RolesOf(const Component& component) {
-    // The roles are the same for every component of a type: the casts run once per type. A
-    // type known under two type_info objects is merely looked up twice.
-    static std::unordered_map<const std::type_info*, Roles> known;
-    const std::type_info* type = &typeid(component);
-    if (const auto it = known.find(type); it != known.end()) {
-        return it->second;
-    }
+// Once per component type (AddComponent keeps the answer), so these casts never run per build.
+Element::Roles Element::RolesOf(const Component& component) {
     Component* c = const_cast<Component*>(&component);
     Roles roles;
     roles.draw = static_cast<unsigned char>(
@@ -213,15 +198,23 @@ Roles RolesOf(const Component& component) {
         (dynamic_cast<IEndDragHandler*>(c) ? Component::kEndDrag : 0) |
         (dynamic_cast<IScrollHandler*>(c) ? Component::kScroll : 0) |
         (dynamic_cast<IClickCancelHandler*>(c) ? Component::kClickCancel : 0));
-    known.emplace(type, roles);
     return roles;
 }
 
-}  // namespace
+Graphic* Element::FirstGraphic() const {
+    if ((roles_ & Component::kGraphic) == 0) {
+        return nullptr;
+    }
+    for (const auto& c : components_) {
+        if (c->IsAlive() && (c->DrawRoles() & Component::kGraphic) != 0) {
+            return static_cast<Graphic*>(c.get());
+        }
+    }
+    return nullptr;
+}
 
-void Element::Attach(Component& component) {
+void Element::Attach(Component& component, Roles roles) {
     component.element_ = this;
-    const Roles roles = RolesOf(component);
     component.roles_ = roles.draw;
     component.pointerRoles_ = roles.pointer;
     roles_ |= component.roles_;

@@ -13,6 +13,7 @@ namespace sevenfold {
 
 class Component;
 class Engine;
+class Graphic;
 
 // A node of the screen tree: a name, an active flag, a parent, ordered children (sibling order
 // is drawing order: later siblings are drawn above earlier ones), a UiRect and owned components.
@@ -81,6 +82,8 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // GetComponent<Graphic>(), found by the roles kept at attach instead of by casts.
+    Graphic* FirstGraphic() const;
     // Searches self, then descendants in tree order; inactive ones only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false);
@@ -108,7 +111,13 @@ private:
     friend class Screen;
 
     Element(std::string name, Element* parent, List* container);
-    void Attach(Component& component);
+    // The draw and pointer roles of a component type (Component::DrawRole, PointerRole).
+    struct Roles {
+        unsigned char draw = 0;
+        unsigned char pointer = 0;
+    };
+    static Roles RolesOf(const Component& component);
+    void Attach(Component& component, Roles roles);
     std::unique_ptr<Element> DetachFromContainer();
 
     std::string name_;
@@ -134,7 +143,10 @@ T& Element::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& component = *owned;
     components_.push_back(std::move(owned));
-    Attach(component);
+    // The component is exactly a T: its roles are found by casts once per type, not looked up
+    // at every attach.
+    static const Roles roles = RolesOf(component);
+    Attach(component, roles);
     return component;
 }
 

@@ -29,6 +29,15 @@ void CollectSubtree(Element& root, std::vector<Element*>& out) {
     }
 }
 
+void CollectComponents(const Element& root, std::vector<Component*>& out) {
+    for (const auto& c : root.Components()) {
+        out.push_back(c.get());
+    }
+    for (const auto& child : root.Children()) {
+        CollectComponents(*child, out);
+    }
+}
+
 Element* FindNamedIn(const Element::List& roots, std::string_view name) {
     for (const auto& root : roots) {
         if (root->IsAlive()) {
@@ -74,12 +83,17 @@ Engine::ConstructionScope::~ConstructionScope() {
     if (--engine.constructionDepth_ > 0) {
         return;
     }
-    // Awake may build more (inside its own scopes), which appends to the list.
+    // Awake may build more (inside its own scopes), which appends to the list. Nothing is
+    // released meanwhile (ReleaseDead waits), so a component destroyed by an earlier Awake is
+    // still there to be passed over.
+    ++engine.releaseHolds_;
     for (std::size_t i = 0; i < engine.pendingAwake_.size(); ++i) {
-        if (Component* component = engine.pendingAwake_[i].Get()) {
+        Component* component = engine.pendingAwake_[i];
+        if (component->IsAlive()) {
             engine.TryAwake(*component);
         }
     }
+    --engine.releaseHolds_;
     engine.pendingAwake_.clear();
 }
 
@@ -145,11 +159,9 @@ void Engine::QueuePointer(PointerAction action, int pointerId, Float2 position) 
 void Engine::RunStarts() {
     joiningInBatch_ = true;
     for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
-        std::vector<WeakRef<Component>> batch = std::move(startQueue_);
-        startQueue_.clear();
-        for (const auto& ref : batch) {
-            Component* component = ref.Get();
-            if (!component) {
+        startBatch_.swap(startQueue_);
+        for (Component* component : startBatch_) {
+            if (component == nullptr || !component->IsAlive()) {
                 continue;
             }
             component->startQueued_ = false;
@@ -162,6 +174,7 @@ void Engine::RunStarts() {
                 }
             }
         }
+        startBatch_.clear();
     }
     joiningInBatch_ = false;
     JoinBatch();
@@ -518,6 +531,18 @@ void Engine::SafePoint() {
 }
 
 void Engine::ReleaseDead() {
+    // Lists of components to awake or refresh hold plain pointers: while one is filled or
+    // worked through, the dead wait for a later release.
+    if (constructionDepth_ > 0 || releaseHolds_ > 0) {
+        return;
+    }
+    // A queued component destroyed before its Start leaves an empty place, so the queue still
+    // reads as work for the next frame, as it did before the memory went.
+    for (Component*& queued : startQueue_) {
+        if (queued != nullptr && !queued->IsAlive()) {
+            queued = nullptr;
+        }
+    }
     if (stepperDestroyed_) {
         // Taking out entries keeps the order of the rest.
         stepperDestroyed_ = false;
@@ -702,7 +727,7 @@ void Engine::ComponentAttached(Component& component) {
         return;
     }
     if (constructionDepth_ > 0) {
-        pendingAwake_.emplace_back(component);
+        pendingAwake_.push_back(&component);
         return;
     }
     TryAwake(component);
@@ -735,7 +760,7 @@ void Engine::Refresh(Component& component) {
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
-            startQueue_.emplace_back(component);
+            startQueue_.push_back(&component);
         }
         component.OnEnable();
     } else {
@@ -765,16 +790,14 @@ void Engine::RefreshSubtree(Element& root) {
             return;
         }
     }
-    std::vector<Element*> elements;
-    CollectSubtree(root, elements);
-    std::vector<WeakRef<Component>> components;
-    for (Element* element : elements) {
-        for (const auto& c : element->components_) {
-            components.emplace_back(c.get());
-        }
-    }
-    for (const auto& ref : components) {
-        if (Component* component = ref.Get()) {
+    // Plain pointers: the callbacks may destroy components, whose memory stays until the hold
+    // ends. The buffer is borrowed (a callback may refresh another subtree meanwhile).
+    std::vector<Component*> components = std::move(refreshScratch_);
+    components.clear();
+    CollectComponents(root, components);
+    ++releaseHolds_;
+    for (Component* component : components) {
+        if (component->IsAlive()) {
             if (component->awoken_) {
                 Refresh(*component);
             } else {
@@ -782,15 +805,22 @@ void Engine::RefreshSubtree(Element& root) {
             }
         }
     }
+    --releaseHolds_;
+    components.clear();
+    refreshScratch_ = std::move(components);
 }
 
 void Engine::DestroyElement(Element& element) {
     if (!element.IsAlive() || element.destroying_) {
         return;
     }
-    std::vector<Element*> elements;
+    // Buffers borrowed from the engine so that a screen's teardown allocates none; a callback
+    // that destroys more meanwhile makes its own.
+    std::vector<Element*> elements = std::move(destroyElements_);
+    std::vector<Component*> components = std::move(destroyComponents_);
+    elements.clear();
+    components.clear();
     CollectSubtree(element, elements);
-    std::vector<Component*> components;
     for (Element* e : elements) {
         e->destroying_ = true;
         for (const auto& c : e->components_) {
@@ -801,7 +831,10 @@ void Engine::DestroyElement(Element& element) {
         }
     }
     for (Component* c : components) {
-        c->StopAllRoutines();
+        // Most components run no routine: no call for them.
+        if (!c->routines_.empty()) {
+            c->StopAllRoutines();
+        }
         c->listeners_.clear();
     }
     for (Component* c : components) {
@@ -823,6 +856,8 @@ void Engine::DestroyElement(Element& element) {
     }
     Bury(element.DetachFromContainer());
     NoteStructureChanged();
+    destroyElements_ = std::move(elements);
+    destroyComponents_ = std::move(components);
 }
 
 void Engine::DestroyComponent(Component& component) {

@@ -250,8 +250,15 @@ private:
     std::string pendingLoad_;
     bool inFrame_ = false;
     int constructionDepth_ = 0;
-    std::vector<WeakRef<Component>> pendingAwake_;
-    std::vector<WeakRef<Component>> startQueue_;
+    // Plain pointers, not weak references (a weak reference gives its target a life token, an
+    // allocation per component built): destroyed objects keep their memory until ReleaseDead,
+    // which waits while pendingAwake_ is in use or a hold is on, and clears the queue's dead
+    // entries.
+    std::vector<Component*> pendingAwake_;
+    int releaseHolds_ = 0;
+    std::vector<Component*> startQueue_;
+    // The Start round being run (kept for its capacity).
+    std::vector<Component*> startBatch_;
     // Started components that update, in tree order: they join at Start or when resumed and
     // leave once destroyed, paused or found to have no Update of their own. A frame touches
     // only them; the order is worked out again only after a listed element has moved.
@@ -281,6 +288,10 @@ private:
     mutable DrawList drawList_;
     std::uint64_t structureStamp_ = 1;
     mutable TreeHitTest hitTest_;
+    // Buffers kept for their capacity (see DestroyElement, RefreshSubtree).
+    std::vector<Element*> destroyElements_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> refreshScratch_;
     std::vector<std::unique_ptr<Element>> deadElements_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };

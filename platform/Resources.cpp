@@ -24,8 +24,9 @@ struct ParsedFile {
     std::shared_ptr<const json::Json> value;
 };
 
-std::map<std::filesystem::path, ParsedFile>& Files() {
-    static std::map<std::filesystem::path, ParsedFile> files;
+// Keyed by the file's path as text: comparing paths part by part costs more than the load.
+std::map<std::string, ParsedFile, std::less<>>& Files() {
+    static std::map<std::string, ParsedFile, std::less<>> files;
     return files;
 }
 
@@ -61,7 +62,7 @@ std::shared_ptr<const json::Json> Resources::LoadShared(std::string_view path) {
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
     auto& files = Files();
     if (!error) {
-        if (auto it = files.find(file);
+        if (auto it = files.find(file.native());
             it != files.end() && it->second.modified == modified && it->second.size == size) {
             return it->second.value;
         }
@@ -76,12 +77,12 @@ std::shared_ptr<const json::Json> Resources::LoadShared(std::string_view path) {
     text << in.rdbuf();
     std::optional<json::Json> parsed = json::Parse(text.str(), file.string());
     if (!parsed) {
-        files.erase(file);
+        files.erase(file.native());
         return nullptr;
     }
     auto value = std::make_shared<const json::Json>(std::move(*parsed));
     if (!error) {
-        files[file] = {modified, size, value};
+        files[file.native()] = {modified, size, value};
     }
     return value;
 }

@@ -30,8 +30,8 @@ public:
         if (!node.active) {
             hidden_.push_back(&element);
         }
-        element.Reserve(node.children.size(),
-                        node.components.size() + (node.layer ? 1 + node.layer->hitTest : 0));
+        element.Reserve(node.children.size(), node.components.size() + BoundColors(node) +
+                                                  (node.layer ? 1 + node.layer->hitTest : 0));
         ApplyRect(node, element.Rect());
         if (node.layer) {
             Layer& layer = element.AddComponent<Layer>();
@@ -47,6 +47,7 @@ public:
             made_.push_back({&use, &component});
             for (const auto& [field, value] : use.values) {
                 if (field->kind == FieldKind::Element || field->kind == FieldKind::ComponentRef) {
+                    references_.push_back({&use, field, &value, &component});
                     continue;
                 }
                 if (value.hasRole) {
@@ -54,7 +55,7 @@ public:
                                     nullptr);
                     if (registry_.Binder()) {
                         registry_.Binder()(component, value.role,
-                                           Setter(*use.type, *field, value.role, component));
+                                           FieldSetter(*use.type, *field, value.role, component));
                     }
                 } else {
                     use.type->Apply(component, *field, value, nullptr);
@@ -68,15 +69,12 @@ public:
 
     // References, hooks, then the described visibility.
     void Finish() {
-        for (const auto& [use, component] : made_) {
-            for (const auto& [field, value] : use->values) {
-                if (field->kind != FieldKind::Element && field->kind != FieldKind::ComponentRef) {
-                    continue;
-                }
-                assert(value.target < built_.size() && built_[value.target] != nullptr &&
-                       "a checked description names only its elements");
-                use->type->Apply(*component, *field, value, built_[value.target]);
-            }
+        for (const Reference& reference : references_) {
+            const FieldValue& value = *reference.value;
+            assert(value.target < built_.size() && built_[value.target] != nullptr &&
+                   "a checked description names only its elements");
+            reference.use->type->Apply(*reference.component, *reference.field, value,
+                                       built_[value.target]);
         }
         for (const auto& [use, component] : made_) {
             use->type->Finish(*component);
@@ -96,6 +94,17 @@ public:
     }
 
 private:
+    // Colours taken from a theme role: the binder may add a component for each.
+    static std::size_t BoundColors(const Node& node) {
+        std::size_t count = 0;
+        for (const ScreenDescription::ComponentUse& use : node.components) {
+            for (const auto& entry : use.values) {
+                count += entry.second.hasRole ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     // A colour field's value: appliers of colours read the colour alone.
     static FieldValue ColorValue(ColorRgba color) {
         FieldValue value;
@@ -104,19 +113,31 @@ private:
         return value;
     }
 
-    // Sets the field again from a theme colour, while the component lives. It keeps only the
-    // role's alpha rule, not the description's texts.
-    static ComponentRegistry::ColorSetter Setter(const ComponentTypeBase& type,
-                                                 const FieldSpec& field, const ColorRole& role,
-                                                 Component& component) {
-        return [&type, &field, rule = ColorRole{{}, role.index, role.setAlpha, role.alpha},
-                target = WeakRef<Component>(component)](ColorRgba color) {
-            if (Component* live = target.Get()) {
-                type.Apply(*live, field, ColorValue(ComponentRegistry::Apply(rule, color)),
-                           nullptr);
-            }
-        };
-    }
+    // Sets the field again from a theme colour, while the component lives. The setter keeps
+    // only the role's alpha rule, not the description's texts.
+    class FieldSetter final : public ColorSetterSource {
+    public:
+        FieldSetter(const ComponentTypeBase& type, const FieldSpec& field, const ColorRole& role,
+                    Component& component)
+            : type_(type), field_(field), role_(role), component_(component) {}
+
+        ColorSetter Make() const override {
+            return [&type = type_, &field = field_,
+                    rule = ColorRole{{}, role_.index, role_.setAlpha, role_.alpha},
+                    target = WeakRef<Component>(component_)](ColorRgba color) {
+                if (Component* live = target.Get()) {
+                    type.Apply(*live, field, ColorValue(ComponentRegistry::Apply(rule, color)),
+                               nullptr);
+                }
+            };
+        }
+
+    private:
+        const ComponentTypeBase& type_;
+        const FieldSpec& field_;
+        const ColorRole& role_;
+        Component& component_;
+    };
 
     static void ApplyRect(const Node& node, UiRect& rect) {
         if (node.anchorMin) {
@@ -146,6 +167,14 @@ private:
     std::vector<Element*> built_;
     std::vector<Element*> hidden_;
     std::vector<std::pair<const ScreenDescription::ComponentUse*, Component*>> made_;
+    // The fields naming elements, in build order: set once every element exists.
+    struct Reference {
+        const ScreenDescription::ComponentUse* use;
+        const FieldSpec* field;
+        const FieldValue* value;
+        Component* component;
+    };
+    std::vector<Reference> references_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/ThemeComponents.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/MonetizeButton.hpp"
@@ -24,9 +25,12 @@ constexpr Need kOptional = Need::Optional;
 constexpr std::size_t kTileBricks = 4;
 constexpr std::size_t kTileFieldParts = 2;
 
+// Sets entry `at`, growing the list to it; room for `most` entries is made at once, since a
+// tile names its parts one by one.
 template <typename V>
-void Put(std::vector<V>& list, std::size_t at, V value) {
+void Put(std::vector<V>& list, std::size_t at, std::size_t most, V value) {
     if (list.size() <= at) {
+        list.reserve(std::max(most, at + 1));
         list.resize(at + 1);
     }
     list[at] = std::move(value);
@@ -60,12 +64,14 @@ void RegisterPreview(ComponentRegistry& registry) {
     for (std::size_t i = 0; i < kTileBricks; ++i) {
         preview.Setter<WeakRef<Image>>(
             "brick" + std::to_string(i),
-            [i](ThemePreview& tile, WeakRef<Image> body) { Put(tile.bricks, i, std::move(body)); },
+            [i](ThemePreview& tile, WeakRef<Image> body) {
+                Put(tile.bricks, i, kTileBricks, std::move(body));
+            },
             kOptional);
         preview.Setter<WeakRef<Image>>(
             "face" + std::to_string(i),
             [i](ThemePreview& tile, WeakRef<Image> face) {
-                Put(tile.brick_image, i, std::move(face));
+                Put(tile.brick_image, i, kTileBricks, std::move(face));
             },
             kOptional);
     }
@@ -73,7 +79,7 @@ void RegisterPreview(ComponentRegistry& registry) {
         preview.Setter<WeakRef<Image>>(
             "field" + std::to_string(i),
             [i](ThemePreview& tile, WeakRef<Image> part) {
-                Put(tile.background, i, std::move(part));
+                Put(tile.background, i, kTileFieldParts, std::move(part));
             },
             kOptional);
     }
@@ -120,8 +126,8 @@ void ThemeComponents::Register(ComponentRegistry& registry) {
             const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
             return type ? ThemeColor::Pick(theme, *type, role.index) : theme.text;
         },
-        [](Component& owner, const ColorRole& role, ComponentRegistry::ColorSetter setter) {
-            ThemeRoleBinding::Bind(owner, role, std::move(setter));
+        [](Component& owner, const ColorRole& role, const ColorSetterSource& setter) {
+            ThemeRoleBinding::Bind(owner, role, setter);
         });
     RegisterAppliers(registry);
     RegisterPreview(registry);

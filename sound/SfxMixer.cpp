@@ -1,6 +1,7 @@
 #include "sound/SfxMixer.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/Log.hpp"
@@ -63,7 +64,8 @@ SfxMixer SfxMixer::Load() {
     const std::string what = "Mixer (" + file + ")";
     SfxMixer mixer;
     std::vector<std::string> problems;
-    const std::optional<json::Json> data = Resources::LoadData(kResourcePath);
+    // The kept value itself: every screen load reads the mixer, so it is not copied each time.
+    const std::shared_ptr<const json::Json> data = Resources::LoadShared(kResourcePath);
     const bool readable = data && data->is_object();
     if (!readable) {
         problems.push_back("missing or not a JSON object; using the built-in presets");

@@ -1,6 +1,7 @@
 #include "sound/SoundCollectionContent.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/Element.hpp"
@@ -90,8 +91,10 @@ SoundCollectionContent SoundCollectionContent::Load() {
         (Resources::ContentRoot() / (std::string(kResourcePath) + ".json")).string();
     const std::string what = "Sound effects (" + file + ")";
     std::vector<std::string> problems;
-    const std::optional<json::Json> data = Resources::LoadData(kResourcePath);
-    SoundCollectionContent content = FromJson(data.value_or(json::Json::object()), what, problems);
+    // The kept value itself: every screen load reads the effects, so it is not copied each time.
+    const std::shared_ptr<const json::Json> data = Resources::LoadShared(kResourcePath);
+    static const json::Json kNone = json::Json::object();
+    SoundCollectionContent content = FromJson(data ? *data : kNone, what, problems);
     if (!data) {
         problems = {"missing or not JSON; every effect stays silent"};
     }

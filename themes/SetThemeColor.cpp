@@ -19,7 +19,7 @@ std::optional<ColorRgba> SetThemeColor::ThemeColor(const ThemePreset& theme, Col
 }
 
 void SetThemeColor::Start() {
-    if (GetComponent<Graphic>() == nullptr) {
+    if (GetElement().FirstGraphic() == nullptr) {
         Log::Warning("SetThemeColor on " + GetElement().Name() + " has nothing to colour");
     }
     if (!ThemeColor(ThemePreset::BuiltInDefault(), colorType, index)) {
@@ -32,7 +32,7 @@ void SetThemeColor::Start() {
 }
 
 void SetThemeColor::UpdateColor(const ThemePreset& theme) {
-    Graphic* graphic = GetComponent<Graphic>();
+    Graphic* graphic = GetElement().FirstGraphic();
     const std::optional<ColorRgba> color = ThemeColor(theme, colorType, index);
     if (graphic == nullptr || !color) {
         return;

@@ -1,5 +1,6 @@
 #include "themes/ThemeRoleBinding.hpp"
 
+#include "platform/ComponentRegistry.hpp"
 #include "platform/Element.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/ScreenField.hpp"
@@ -26,7 +27,8 @@ bool IsFirstGraphic(const Component& owner) {
 
 }  // namespace
 
-void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role, Setter setter) {
+void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role,
+                            const ColorSetterSource& setter) {
     const std::optional<ColorType> type = ThemeColor::Named(role.colorType);
     if (!type) {
         return;
@@ -44,7 +46,7 @@ void ThemeRoleBinding::Bind(Component& owner, const ColorRole& role, Setter sett
     ThemeRoleBinding& binding = element.AddComponent<ThemeRoleBinding>();
     binding.colorType = *type;
     binding.index = role.index;
-    binding.setter = std::move(setter);
+    binding.setter = setter.Make();
 }
 
 void ThemeRoleBinding::Start() {

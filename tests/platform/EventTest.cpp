@@ -105,5 +105,24 @@ TEST(Event, ScopedSubscriptionEndsWithItsScopeAndOutlivesTheEvent) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Event, AnySubscriptionEndsWithItsLastHolderAndOutlivesTheEvent) {
+    int calls = 0;
+    AnySubscription outlives;
+    {
+        Event<int> event;
+        {
+            AnySubscription first = event.ScopedAny([&](int n) { calls += n; });
+            AnySubscription moved = std::move(first);  // the subscription goes with the move
+            first.Reset();
+            event.Raise(1);
+        }
+        event.Raise(10);
+        outlives = event.ScopedAny([&](int n) { calls += n; });
+        event.Raise(100);
+    }
+    outlives.Reset();
+    EXPECT_EQ(calls, 101);
+}
+
 }  // namespace
 }  // namespace sevenfold

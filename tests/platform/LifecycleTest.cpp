@@ -220,6 +220,36 @@ TEST_F(Lifecycle, ReloadRequestedDuringAFrameWaitsForTheEndOfTheFrame) {
                         "p1:OnDestroy", "p2:Awake", "p2:OnEnable"}));
 }
 
+// Reloads the screen outside a frame from its Awake, while the rest of its build still waits
+// to be awoken: the old screen's memory goes while the engine still lists those components.
+class ReloadingAwake : public Component {
+protected:
+    void Awake() override { Engine::Current().ReloadScreen(); }
+};
+
+TEST_F(Lifecycle, ComponentsDestroyedBeforeTheyAwakeOrStartArePassedOver) {
+    int builds = 0;
+    runner.Register("Game", [&](Screen& screen) {
+        ++builds;
+        Element& e = screen.CreateRoot("Root");
+        if (builds == 1) {
+            e.AddComponent<ReloadingAwake>();
+        }
+        e.AddComponent<LifecycleProbe>(log, "p" + std::to_string(builds));
+    });
+    Engine& engine = runner.GetEngine();
+    // The reload inside the awaking: p1 was never awoken, so it gets no callback at all.
+    engine.LoadScreen("Game");
+    EXPECT_EQ(log, (Log{"p2:Awake", "p2:OnEnable"}));
+
+    // p2 still waits for its Start when the reload frees it: only p3 starts.
+    builds = 2;
+    engine.ReloadScreen();
+    runner.Frame();
+    EXPECT_EQ(log, (Log{"p2:Awake", "p2:OnEnable", "p2:OnDisable", "p2:OnDestroy", "p3:Awake",
+                        "p3:OnEnable", "p3:Start", "p3:Update"}));
+}
+
 TEST_F(Lifecycle, TreeQueriesFindByNameAndPathAndKeepSiblingOrder) {
     Element& a = root.CreateChild("A");
     Element& b = root.CreateChild("B");

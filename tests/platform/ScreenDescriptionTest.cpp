@@ -285,8 +285,8 @@ TEST_F(ScreenDescriptionTest, ThemeColoursCanBeSetAgainThroughTheirBinding) {
         [](const ColorRole&) {
             return ColorRgba{1, 0, 0, 1};
         },
-        [&bound](Component& owner, const ColorRole& role, ComponentRegistry::ColorSetter set) {
-            bound.emplace_back(owner.GetElement().Name() + ":" + role.colorType, std::move(set));
+        [&bound](Component& owner, const ColorRole& role, const ColorSetterSource& set) {
+            bound.emplace_back(owner.GetElement().Name() + ":" + role.colorType, set.Make());
         });
     Load(kScreen);
     ASSERT_EQ(bound.size(), 2u);
