@@ -80,7 +80,8 @@ std::uint32_t TreeHitTest::OpenBucket(int sortOrder) {
     return static_cast<std::uint32_t>(usedBuckets_++);
 }
 
-void TreeHitTest::Visit(const Element& element, Inherited inherited) {
+void TreeHitTest::Visit(const Element& element, const Inherited& above) {
+    Inherited inherited = above;
     // The same decisions as DrawList::Visit, in the same order.
     const unsigned char roles = element.RolesPresent();
     if (roles & Component::kLayer) {

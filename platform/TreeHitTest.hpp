@@ -59,7 +59,6 @@ private:
         std::vector<std::int32_t> graphics;
     };
 
-    // Small enough to be passed in registers.
     struct Inherited {
         std::uint32_t bucket = 0;
         bool inLayer = false;
@@ -70,7 +69,9 @@ private:
     // The structural pass: nodes, layer buckets in order, graphics, masks.
     void Rebuild(const Engine& engine);
     // An alive, shown element and what is below it.
-    void Visit(const Element& element, Inherited inherited);
+    // By reference: packing the fields into registers for each call went through memory in
+    // pieces, which stalled the reload.
+    void Visit(const Element& element, const Inherited& above);
     std::uint32_t OpenBucket(int sortOrder);
     const Clip& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
