@@ -23,7 +23,7 @@ class Engine;
 // count for nothing, and a graphic below a RectMask is hit only inside the clip and only when
 // drawn at all (not wholly clipped away).
 //
-// One pass over the tree notes the layers and the hit-testable graphics in drawing order; it is
+// One pass over the tree notes the layers, masks and hit-testable graphics in drawing order; it is
 // kept between calls and made again only once Engine::StructureStamp has moved (an element or
 // component made, destroyed, moved, shown, hidden, enabled or disabled, a layer's order or a
 // raycast target changed). Each call then tries the graphics from the top; their placements are
@@ -68,9 +68,9 @@ private:
 
     // The structural pass: nodes, layer buckets in order, graphics, masks.
     void Rebuild(const Engine& engine);
-    // An alive, shown element and what is below it.
-    // By reference: packing the fields into registers for each call went through memory in
-    // pieces, which stalled the reload.
+    // An alive, shown element and what is below it. What it inherits comes by reference:
+    // packed into registers for each call, the fields went through memory in pieces, which
+    // stalled every visit.
     void Visit(const Element& element, const Inherited& above);
     std::uint32_t OpenBucket(int sortOrder);
     const Clip& ClipOf(std::int32_t mask);

@@ -72,7 +72,8 @@ public:
     // The map to world space and the own rectangle, as of now. Worked out on demand and kept:
     // a kept placement holds while this rectangle's values, its parent's placement and (for a
     // root) the canvas size are those it was made from, so asking again costs a check up the
-    // chain, and nothing at all while no rectangle anywhere has changed since. Main thread.
+    // chain, and nothing at all while no rectangle anywhere has changed since. The reference
+    // holds until this rectangle is placed again (a later call after a change). Main thread.
     struct WorldPlacement {
         Affine world;
         RectArea area;
