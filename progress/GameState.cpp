@@ -1,8 +1,9 @@
 #include "progress/GameState.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
@@ -19,38 +20,67 @@ void GameState::SetScore(int value) {
 
 namespace {
 
+// The longest an int is written ("-2147483648").
+constexpr std::size_t kMostDigits = std::numeric_limits<int>::digits10 + 2;
+
+// Written straight into the text, which is made long enough first and cut back after.
+void AppendNumber(std::string& out, int number) {
+    const std::size_t start = out.size();
+    out.resize(start + kMostDigits);
+    const char* end = std::to_chars(out.data() + start, out.data() + out.size(), number).ptr;
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 void AppendNumbers(std::string& out, const std::vector<int>& numbers) {
-    out += '[';
-    char digits[std::numeric_limits<int>::digits10 + 3];
+    const std::size_t start = out.size();
+    out.resize(start + 2 + numbers.size() * (kMostDigits + 1));
+    char* at = out.data() + start;
+    char* const last = out.data() + out.size();
+    *at++ = '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            *at++ = ',';
         }
-        // Written at every move: no string made per number.
-        const char* end = std::to_chars(std::begin(digits), std::end(digits), numbers[i]).ptr;
-        out.append(digits, static_cast<std::size_t>(end - digits));
+        at = std::to_chars(at, last, numbers[i]).ptr;
     }
-    out += ']';
+    *at++ = ']';
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+// A JSON string as json::Write gives it. A name of printable ASCII other than the quotation mark
+// and the reverse solidus needs no escaping; anything else goes through json::Write.
+void AppendString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += json::Write(json::Json(std::string(text)));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
 }
 
 }  // namespace
 
 std::string GameState::ToJson() const {
     // Written at every move, so put together directly; the text is what json::Write gives
-    // for the same object (the theme goes through it for its escaping).
+    // for the same object.
     std::string out;
-    out.reserve(96 + 3 * (field.size() + nextBricks.size()));
+    out.reserve(128 + (kMostDigits + 1) * (field.size() + nextBricks.size()) +
+                (themeId ? themeId->size() : 0));
     out += R"({"score":)";
-    out += std::to_string(score);
+    AppendNumber(out, score);
     out += R"(,"topScore":)";
-    out += std::to_string(topScore);
+    AppendNumber(out, topScore);
     out += R"(,"field":)";
     AppendNumbers(out, field);
     out += R"(,"nextBricks":)";
     AppendNumbers(out, nextBricks);
     out += isGameOver ? R"(,"isGameOver":true)" : R"(,"isGameOver":false)";
     out += R"(,"themeId":)";
-    out += json::Write(json::Json(themeId.value_or("")));
+    AppendString(out, themeId.value_or(""));
     out += '}';
     return out;
 }

@@ -31,17 +31,21 @@ TEST(GameState, WritesCompactJsonInFieldOrder) {
     EXPECT_EQ(state.ToJson(), R"({"score":6,"topScore":40,"field":[0,3,0,0],"nextBricks":[2,5],)"
                               R"("isGameOver":true,"themeId":"Night"})");
 
-    // Odd values come out as the general writer puts them.
-    state.SetThemeId("q\"b\\\n\xff\xc3\xa7");
+    // Odd values come out as the general writer puts them: names with characters to escape,
+    // at the edges of printable ASCII, and numbers at the ends of int.
     state.SetField({-3, 2147483647, -2147483647 - 1});
-    json::Json object;
-    object["score"] = 6;
-    object["topScore"] = 40;
-    object["field"] = state.GetField();
-    object["nextBricks"] = state.GetNextBricks();
-    object["isGameOver"] = true;
-    object["themeId"] = *state.ThemeId();
-    EXPECT_EQ(state.ToJson(), json::Write(object));
+    for (const char* theme : {"q\"b\\\n\xff\xc3\xa7", " ~Dawn", "\x7f", "\x1f"}) {
+        SCOPED_TRACE(theme);
+        state.SetThemeId(theme);
+        json::Json object;
+        object["score"] = 6;
+        object["topScore"] = 40;
+        object["field"] = state.GetField();
+        object["nextBricks"] = state.GetNextBricks();
+        object["isGameOver"] = true;
+        object["themeId"] = *state.ThemeId();
+        EXPECT_EQ(state.ToJson(), json::Write(object));
+    }
 }
 
 TEST(GameState, ScoreRaisesTopScoreOnlyUpwardAndAnnouncesOnce) {
