@@ -230,9 +230,7 @@ void PictureCache::ColourTogether(const std::vector<Coloured>& colours,
         const DrawnPicture& drawn = raster->second.picture;
         const int width = drawn.body.width;
         const int height = drawn.body.height;
-        SDL_Texture* texture = SDL_CreateTexture(
-            renderer_, SDL_PIXELFORMAT_BGRA32,
-            lockPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_Texture* texture = NewTexture(width, height);
         if (texture == nullptr) {
             continue;
         }
@@ -285,6 +283,12 @@ void PictureCache::ColourTogether(const std::vector<Coloured>& colours,
     }
 }
 
+SDL_Texture* PictureCache::NewTexture(int width, int height) const {
+    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32,
+                             lockPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                             width, height);
+}
+
 PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
     const Coloured key{shape, TintBytes(tint)};
     if (auto it = textures_.find(key); it != textures_.end()) {
@@ -303,9 +307,7 @@ PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
     }
     const int width = drawn.body.width;
     const int height = drawn.body.height;
-    SDL_Texture* texture = SDL_CreateTexture(
-        renderer_, SDL_PIXELFORMAT_BGRA32,
-        lockPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture = NewTexture(width, height);
     if (texture == nullptr) {
         return entry.picture;
     }

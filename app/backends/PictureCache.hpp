@@ -93,6 +93,9 @@ private:
     Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
+    // A texture to colour a picture of this size into (streaming when pixels are locked in
+    // place), or nullptr.
+    SDL_Texture* NewTexture(int width, int height) const;
     static DrawnPicture Paint(const Shape& shape);
     // Makes the textures of these pictures, already painted, colouring them side by side on
     // the painting threads.
