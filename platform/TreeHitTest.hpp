@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Affine.hpp"
 #include "platform/Float2.hpp"
 #include "platform/UiRect.hpp"
 

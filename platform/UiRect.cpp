@@ -60,10 +60,6 @@ Affine UiRect::LocalToParentIn(const RectArea& parent) const {
     return Affine::Compose(LocalPositionIn(parent), localRotation_, localScale_);
 }
 
-Affine UiRect::LocalToParent() const {
-    return LocalToParentIn(ParentArea());
-}
-
 const UiRect::WorldPlacement& UiRect::Placement() const {
     if (kept_.confirmedAt == changes_) {
         return kept_;

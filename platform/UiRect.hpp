@@ -102,7 +102,6 @@ public:
     // Sets the anchored position (and z) so that the pivot lands at this local position.
     void SetLocalPosition(Float3 position);
 
-    Affine LocalToParent() const;
     Affine LocalToWorld() const;
     std::array<Float3, 4> WorldCorners() const;
     // The world position of the pivot.
