@@ -5,6 +5,7 @@
 
 #include "board/MergedBrick.hpp"
 #include "board/WaveAlgorithm.hpp"
+#include "platform/ComponentCast.hpp"
 #include "platform/Element.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
@@ -152,7 +153,7 @@ void GameController_Merged::SaveGame() {
     std::vector<int> p;
     if (const NextBrickController* piece = nextBrickController.Get()) {
         for (const auto& brick : piece->bricks) {
-            if (const auto* numbered = dynamic_cast<const NumberedBrick*>(brick.Get())) {
+            if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
                 p.push_back(numbered->Number());
             }
         }
@@ -219,7 +220,7 @@ void GameController_Merged::SpawnNextBricks(const std::vector<int>* bricks) {
     }
     const auto pieceHolds = [piece](int number) {
         return std::any_of(piece->bricks.begin(), piece->bricks.end(), [number](const auto& b) {
-            const auto* numbered = dynamic_cast<const NumberedBrick*>(b.Get());
+            const auto* numbered = ComponentCast<NumberedBrick>(b.Get());
             return numbered && numbered->Number() == number;
         });
     };
@@ -297,7 +298,7 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController& piece) {
     PlaySound(SoundId::Landing);
     std::vector<WeakRef<NumberedBrick>> placed;
     for (std::size_t i = 0; i < piece.bricks.size(); ++i) {
-        auto* brick = dynamic_cast<NumberedBrick*>(piece.bricks[i].Get());
+        auto* brick = ComponentCast<NumberedBrick>(piece.bricks[i].Get());
         assert(brick != nullptr);
         brick->GetElement().SetParent(fieldTransform.Get(), false);
         brick->Rect().SetAnchors({0, 0}, {0, 0});

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "board/MergedBrick.hpp"
+#include "platform/ComponentCast.hpp"
 #include "platform/Element.hpp"
 #include "platform/MoveHelper.hpp"
 
@@ -131,7 +132,7 @@ void NextBrickController::DoRotate() {
         bricksCachedRotation = Quat::FromEuler(f.x, f.y, f.z + 90);
     }
     for (const auto& brick : bricks) {
-        auto* merged = dynamic_cast<MergedBrick*>(brick.Get());
+        auto* merged = ComponentCast<MergedBrick>(brick.Get());
         assert(merged != nullptr || !brick);
         if (merged != nullptr) {
             merged->DoRotate(bricksCachedRotation, nullptr);
@@ -157,7 +158,7 @@ void NextBrickController::ResetBricksRotation() {
     for (const auto& brick : bricks) {
         if (Brick* b = brick.Get()) {
             // A turn still running on the brick would turn it again after this.
-            if (auto* merged = dynamic_cast<MergedBrick*>(b)) {
+            if (auto* merged = ComponentCast<MergedBrick>(b)) {
                 merged->StopRotation();
             }
             b->Rect().SetLocalRotation(Quat::Identity());

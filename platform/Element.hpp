@@ -117,6 +117,10 @@ private:
         unsigned char pointer = 0;
     };
     static Roles RolesOf(const Component& component);
+    // GetComponentInChildren below an element known to be shown (or with inactive ones asked
+    // for): each level tests only its own flag.
+    template <typename T>
+    T* FindInShownSubtree(bool includeInactive);
     void Attach(Component& component, Roles roles);
     std::unique_ptr<Element> DetachFromContainer();
 
@@ -134,6 +138,7 @@ private:
 }  // namespace sevenfold
 
 #include "platform/Component.hpp"
+#include "platform/ComponentCast.hpp"
 
 namespace sevenfold {
 
@@ -154,7 +159,7 @@ template <typename T>
 T* Element::GetComponent() const {
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (T* typed = ComponentCast<T>(c.get())) {
                 return typed;
             }
         }
@@ -167,7 +172,7 @@ std::vector<T*> Element::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (T* typed = ComponentCast<T>(c.get())) {
                 found.push_back(typed);
             }
         }
@@ -180,6 +185,11 @@ T* Element::GetComponentInChildren(bool includeInactive) {
     if (!includeInactive && !ActiveInHierarchy()) {
         return nullptr;
     }
+    return FindInShownSubtree<T>(includeInactive);
+}
+
+template <typename T>
+T* Element::FindInShownSubtree(bool includeInactive) {
     if (T* own = GetComponent<T>()) {
         return own;
     }
@@ -187,7 +197,7 @@ T* Element::GetComponentInChildren(bool includeInactive) {
         if (!child->IsAlive() || (!includeInactive && !child->ActiveSelf())) {
             continue;
         }
-        if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+        if (T* found = child->FindInShownSubtree<T>(includeInactive)) {
             return found;
         }
     }

@@ -1,9 +1,6 @@
 #include "platform/PointerRouter.hpp"
 
-#include <cstddef>
-#include <typeinfo>
-#include <vector>
-
+#include "platform/ComponentCast.hpp"
 #include "platform/Engine.hpp"
 
 namespace sevenfold {
@@ -51,30 +48,10 @@ Component* FindDragReceiver(Element* hit) {
     return FindWithRole(hit, Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
 }
 
-// The handler interface of a component that has its role. Within every object of one dynamic
-// type the interface lies at the same distance from the component part, so the cast (a walk of
-// the type's bases comparing type names) runs once per type and handler; each event after that
-// adds the distance it found. Main thread.
+// The handler interface of a component that has its role.
 template <typename Handler>
 Handler* As(Component& component) {
-    struct Known {
-        const std::type_info* type;
-        std::ptrdiff_t offset;
-    };
-    // Few types handle pointers: a short list beats hashing.
-    static std::vector<Known> known;
-    const std::type_info* type = &typeid(component);
-    auto* base = reinterpret_cast<std::byte*>(&component);
-    for (const Known& k : known) {
-        if (k.type == type) {
-            return reinterpret_cast<Handler*>(base + k.offset);
-        }
-    }
-    Handler* handler = dynamic_cast<Handler*>(&component);
-    if (handler) {
-        known.push_back({type, reinterpret_cast<std::byte*>(handler) - base});
-    }
-    return handler;
+    return ComponentCast<Handler>(&component);
 }
 
 template <typename Handler>

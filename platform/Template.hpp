@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ComponentCast.hpp"
 #include "platform/Element.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -69,7 +70,7 @@ public:
         Builder builder = builder_;
         return Template<Derived>(name_, [builder, name = name_](Element& root) -> Derived& {
             T& made = builder(root);
-            if (auto* derived = dynamic_cast<Derived*>(&made)) {
+            if (auto* derived = ComponentCast<Derived>(&made)) {
                 return *derived;
             }
             if (auto* derived = made.GetElement().template GetComponent<Derived>()) {

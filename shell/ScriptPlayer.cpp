@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Button.hpp"
+#include "platform/ComponentCast.hpp"
 #include "platform/InputField.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalAdProvider.hpp"
@@ -395,7 +396,7 @@ std::string ScriptPlayer::StateJson() const {
     std::vector<int> nextBricks;
     if (const NextBrickController* piece = selector.CurrentPiece()) {
         for (const auto& brick : piece->bricks) {
-            if (const auto* numbered = dynamic_cast<const NumberedBrick*>(brick.Get())) {
+            if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
                 nextBricks.push_back(numbered->Number());
             }
         }

@@ -3,6 +3,7 @@
 #include "board/GameController_Merged.hpp"
 #include "board/NextBrickController.hpp"
 #include "board/NumberedBrick.hpp"
+#include "platform/ComponentCast.hpp"
 #include "progress/GameState.hpp"
 
 namespace sevenfold {
@@ -24,7 +25,7 @@ std::vector<int> BoardNumbers(const GameController_Merged& game) {
 std::vector<int> PieceNumbers(const NextBrickController& piece) {
     std::vector<int> numbers;
     for (const auto& brick : piece.bricks) {
-        if (const auto* numbered = dynamic_cast<const NumberedBrick*>(brick.Get())) {
+        if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
             numbers.push_back(numbered->Number());
         }
     }
