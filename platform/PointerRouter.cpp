@@ -48,18 +48,12 @@ Component* FindDragReceiver(Element* hit) {
     return FindWithRole(hit, Component::kBeginDrag | Component::kDrag | Component::kEndDrag);
 }
 
-// The handler interface of a component that has its role.
-template <typename Handler>
-Handler* As(Component& component) {
-    return ComponentCast<Handler>(&component);
-}
-
 template <typename Handler>
 Handler* Live(const WeakRef<Component>& receiver) {
     static_assert(kRoleOf<Handler> != 0, "a pointer handler interface needs a role of its own");
     Component* component = receiver.Get();
     return component && (component->PointerRoles() & kRoleOf<Handler>) != 0
-               ? As<Handler>(*component)
+               ? ComponentCast<Handler>(component)
                : nullptr;
 }
 
@@ -104,7 +98,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             pointer.dragReceiver = FindDragReceiver(hit);
             if (down) {
                 PointerEvent event{input.pointerId, input.position, {}, input.position, {}};
-                As<IPointerDownHandler>(*down)->OnPointerDown(event);
+                ComponentCast<IPointerDownHandler>(down)->OnPointerDown(event);
             }
             return;
         }
@@ -150,7 +144,7 @@ void PointerRouter::Handle(const PointerInput& input, Engine& engine) {
             if (receiver) {
                 PointerEvent event{
                     input.pointerId, input.position, {}, input.position, input.scroll};
-                As<IScrollHandler>(*receiver)->OnScroll(event);
+                ComponentCast<IScrollHandler>(receiver)->OnScroll(event);
             }
             return;
         }
