@@ -190,13 +190,18 @@ int Depth(const Element* e) {
     return depth;
 }
 
-int IndexAmong(const std::vector<std::unique_ptr<Component>>& list, const Component& c) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &c) {
-            return static_cast<int>(i);
+// Whether a stands before b in a list holding both: one scan, ended by the first of the two.
+template <typename T, typename List>
+bool StandsBefore(const List& list, const T* a, const T* b) {
+    for (const auto& entry : list) {
+        if (entry.get() == a) {
+            return true;
+        }
+        if (entry.get() == b) {
+            return false;
         }
     }
-    return -1;
+    return false;
 }
 
 }  // namespace
@@ -205,7 +210,7 @@ bool Engine::ComesBefore(const Component& a, const Component& b) const {
     const Element* x = &a.GetElement();
     const Element* y = &b.GetElement();
     if (x == y) {
-        return IndexAmong(x->components_, a) < IndexAmong(x->components_, b);
+        return &a != &b && StandsBefore(x->components_, &a, &b);
     }
     int dx = Depth(x);
     int dy = Depth(y);
@@ -234,7 +239,7 @@ bool Engine::ComesBefore(const Component& a, const Component& b) const {
             return yKept;
         }
     }
-    return x->SiblingIndex() < y->SiblingIndex();
+    return StandsBefore(*x->container_, x, y);
 }
 
 void Engine::RebuildUpdateOrder() {
