@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/Camera.hpp"
 #include "platform/InputField.hpp"
@@ -254,6 +256,11 @@ void Engine::JoinUpdates(Component& component) {
         !component.started_ || !component.IsAlive() || component.destroying_) {
         return;
     }
+    if (IsStepless(component)) {
+        // What its first Update would find: it has none of its own.
+        component.noFrameStep_ = true;
+        return;
+    }
     component.stepping_ = true;
     if (joiningInBatch_) {
         batch_.push_back(&component);
@@ -338,6 +345,61 @@ void Engine::JoinBatch() {
     updateList_ = std::move(ordered);
 }
 
+namespace {
+
+// The first slot to try for a type in the table of stepless types (a power of two in size).
+std::size_t SlotOf(const std::type_info* type, std::size_t mask) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    return static_cast<std::size_t>((bits >> 3) ^ (bits >> 11)) & mask;
+}
+
+}  // namespace
+
+bool Engine::IsStepless(const Component& component) const {
+    if (steplessTypes_.empty()) {
+        return false;
+    }
+    const std::type_info* type = &typeid(component);
+    const std::size_t mask = steplessTypes_.size() - 1;
+    for (std::size_t i = SlotOf(type, mask);; i = (i + 1) & mask) {
+        if (steplessTypes_[i] == type) {
+            return true;
+        }
+        if (steplessTypes_[i] == nullptr) {
+            return false;
+        }
+    }
+}
+
+void Engine::NoteStepless(const Component& component) {
+    if (IsStepless(component)) {
+        return;
+    }
+    // Kept at most half full, so that a probe soon meets an empty slot.
+    if (2 * (steplessCount_ + 1) > steplessTypes_.size()) {
+        std::vector<const std::type_info*> known = std::move(steplessTypes_);
+        steplessTypes_.assign(std::max<std::size_t>(64, 2 * known.size()), nullptr);
+        const std::size_t mask = steplessTypes_.size() - 1;
+        for (const std::type_info* type : known) {
+            if (type) {
+                std::size_t i = SlotOf(type, mask);
+                while (steplessTypes_[i]) {
+                    i = (i + 1) & mask;
+                }
+                steplessTypes_[i] = type;
+            }
+        }
+    }
+    const std::type_info* type = &typeid(component);
+    const std::size_t mask = steplessTypes_.size() - 1;
+    std::size_t i = SlotOf(type, mask);
+    while (steplessTypes_[i]) {
+        i = (i + 1) & mask;
+    }
+    steplessTypes_[i] = type;
+    ++steplessCount_;
+}
+
 void Engine::ElementMoved(const Element& element) {
     NoteStructureChanged();
     if (updateOrderDirty_) {
@@ -373,6 +435,9 @@ void Engine::RunUpdates() {
         if (component->IsAlive() && component->enabledActive_ && !component->noFrameStep_ &&
             !component->updatesPaused_) {
             component->Update();
+            if (component->noFrameStep_) {
+                NoteStepless(*component);
+            }
         }
     }
     updating_ = false;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ColorRgba.hpp"
@@ -224,6 +225,11 @@ private:
     // During the Start phase newcomers are gathered and placed together when it ends
     // (JoinBatch); the list comes out the same as with one insert each.
     void JoinUpdates(Component& component);
+    // Whether components of this one's type are known to have no Update of their own: the base
+    // one ran for one of them. Such a component never joins the list (its first Update would
+    // only find that out); the answer holds for every component of the type.
+    bool IsStepless(const Component& component) const;
+    void NoteStepless(const Component& component);
     void InsertInOrder(Component& component);
     void JoinBatch();
     // The element has a new parent or sibling place: the list is put in order again before the
@@ -267,6 +273,9 @@ private:
     bool updateOrderDirty_ = false;
     bool joiningInBatch_ = false;
     std::vector<Component*> batch_;
+    // A hash table of type addresses, empty slots null (see IsStepless).
+    std::vector<const std::type_info*> steplessTypes_;
+    std::size_t steplessCount_ = 0;
     bool updating_ = false;
     std::size_t updateCursor_ = 0;
     bool stepperDestroyed_ = false;
