@@ -15,11 +15,6 @@
 namespace sevenfold {
 namespace {
 
-Engine*& CurrentEngine() {
-    static Engine* engine = nullptr;
-    return engine;
-}
-
 // Rounds of Start per frame before the rest waits for the next frame (a Start that always
 // makes a new component would otherwise never let the frame go on).
 constexpr int kMaxStartRounds = 64;
@@ -55,8 +50,8 @@ Element* FindNamedIn(const Element::List& roots, std::string_view name) {
 
 Engine::Engine(EngineSettings settings)
     : settings_(settings), pointer_(settings.dragThreshold), screen_(std::make_unique<Screen>("")) {
-    assert(!CurrentEngine() && "only one engine may exist at a time");
-    CurrentEngine() = this;
+    assert(!current_ && "only one engine may exist at a time");
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -64,16 +59,7 @@ Engine::~Engine() {
     DestroyRoots(keptRoots_);
     routines_.StopAll();
     ReleaseDead();
-    CurrentEngine() = nullptr;
-}
-
-Engine& Engine::Current() {
-    assert(CurrentEngine() && "no engine exists");
-    return *CurrentEngine();
-}
-
-bool Engine::Exists() {
-    return CurrentEngine() != nullptr;
+    current_ = nullptr;
 }
 
 Engine::ConstructionScope::ConstructionScope() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,8 +61,12 @@ public:
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    static Engine& Current();
-    static bool Exists();
+    // Inline: elements and components ask for the engine at every creation and change.
+    static Engine& Current() {
+        assert(current_ && "no engine exists");
+        return *current_;
+    }
+    static bool Exists() { return current_ != nullptr; }
 
     void Tick(float realDeltaSeconds);
     bool InFrame() const { return inFrame_; }
@@ -191,6 +196,8 @@ public:
     void NoteStructureChanged() { ++structureStamp_; }
 
 private:
+    static inline Engine* current_ = nullptr;
+
     friend class Element;
     friend class Component;
     friend class Screen;
