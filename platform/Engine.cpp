@@ -795,15 +795,24 @@ void Engine::TryAwake(Component& component) {
         return;
     }
     component.awoken_ = true;
+    const std::uint64_t stamp = structureStamp_;
     component.Awake();
-    Refresh(component);
+    // Nothing was shown, hidden, moved or destroyed meanwhile: the element is still shown.
+    if (structureStamp_ == stamp) {
+        Refresh(component, true);
+    } else {
+        Refresh(component);
+    }
 }
 
 void Engine::Refresh(Component& component) {
     if (component.destroying_ || !component.IsAlive() || !component.awoken_) {
         return;
     }
-    const bool elementActive = component.element_->ActiveInHierarchy();
+    Refresh(component, component.element_->ActiveInHierarchy());
+}
+
+void Engine::Refresh(Component& component, bool elementActive) {
     const bool wanted = component.enabled_ && elementActive;
     if (!elementActive) {
         component.StopAllRoutines();

@@ -212,6 +212,8 @@ private:
     void ComponentAttached(Component& component);
     void TryAwake(Component& component);
     void Refresh(Component& component);
+    // The same for a live, awoken component whose element is known to be shown or not.
+    void Refresh(Component& component, bool elementActive);
     void RefreshSubtree(Element& root);
     void DestroyElement(Element& element);
     void DestroyComponent(Component& component);
