@@ -361,28 +361,25 @@ void Engine::NoteStepless(const Component& component) {
     if (IsStepless(component)) {
         return;
     }
+    const auto place = [this](const std::type_info* type) {
+        const std::size_t mask = steplessTypes_.size() - 1;
+        std::size_t i = SlotOf(type, mask);
+        while (steplessTypes_[i]) {
+            i = (i + 1) & mask;
+        }
+        steplessTypes_[i] = type;
+    };
     // Kept at most half full, so that a probe soon meets an empty slot.
     if (2 * (steplessCount_ + 1) > steplessTypes_.size()) {
-        std::vector<const std::type_info*> known = std::move(steplessTypes_);
+        const std::vector<const std::type_info*> known = std::move(steplessTypes_);
         steplessTypes_.assign(std::max<std::size_t>(64, 2 * known.size()), nullptr);
-        const std::size_t mask = steplessTypes_.size() - 1;
         for (const std::type_info* type : known) {
             if (type) {
-                std::size_t i = SlotOf(type, mask);
-                while (steplessTypes_[i]) {
-                    i = (i + 1) & mask;
-                }
-                steplessTypes_[i] = type;
+                place(type);
             }
         }
     }
-    const std::type_info* type = &typeid(component);
-    const std::size_t mask = steplessTypes_.size() - 1;
-    std::size_t i = SlotOf(type, mask);
-    while (steplessTypes_[i]) {
-        i = (i + 1) & mask;
-    }
-    steplessTypes_[i] = type;
+    place(&typeid(component));
     ++steplessCount_;
 }
 
