@@ -80,8 +80,10 @@ void Element::SetAsFirstSibling() {
 }
 
 std::unique_ptr<Element> Element::DetachFromContainer() {
+    // From the end: a screen's roots go last first, and views made late are looked for most.
     auto& list = *container_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
         if (it->get() == this) {
             std::unique_ptr<Element> self = std::move(*it);
             list.erase(it);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/Camera.hpp"
 #include "platform/InputField.hpp"
@@ -12,11 +14,6 @@
 
 namespace sevenfold {
 namespace {
-
-Engine*& CurrentEngine() {
-    static Engine* engine = nullptr;
-    return engine;
-}
 
 // Rounds of Start per frame before the rest waits for the next frame (a Start that always
 // makes a new component would otherwise never let the frame go on).
@@ -53,8 +50,8 @@ Element* FindNamedIn(const Element::List& roots, std::string_view name) {
 
 Engine::Engine(EngineSettings settings)
     : settings_(settings), pointer_(settings.dragThreshold), screen_(std::make_unique<Screen>("")) {
-    assert(!CurrentEngine() && "only one engine may exist at a time");
-    CurrentEngine() = this;
+    assert(!current_ && "only one engine may exist at a time");
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -62,16 +59,7 @@ Engine::~Engine() {
     DestroyRoots(keptRoots_);
     routines_.StopAll();
     ReleaseDead();
-    CurrentEngine() = nullptr;
-}
-
-Engine& Engine::Current() {
-    assert(CurrentEngine() && "no engine exists");
-    return *CurrentEngine();
-}
-
-bool Engine::Exists() {
-    return CurrentEngine() != nullptr;
+    current_ = nullptr;
 }
 
 Engine::ConstructionScope::ConstructionScope() {
@@ -190,13 +178,18 @@ int Depth(const Element* e) {
     return depth;
 }
 
-int IndexAmong(const std::vector<std::unique_ptr<Component>>& list, const Component& c) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &c) {
-            return static_cast<int>(i);
+// Whether a stands before b in a list holding both: one scan, ended by the first of the two.
+template <typename T, typename List>
+bool StandsBefore(const List& list, const T* a, const T* b) {
+    for (const auto& entry : list) {
+        if (entry.get() == a) {
+            return true;
+        }
+        if (entry.get() == b) {
+            return false;
         }
     }
-    return -1;
+    return false;
 }
 
 }  // namespace
@@ -205,7 +198,7 @@ bool Engine::ComesBefore(const Component& a, const Component& b) const {
     const Element* x = &a.GetElement();
     const Element* y = &b.GetElement();
     if (x == y) {
-        return IndexAmong(x->components_, a) < IndexAmong(x->components_, b);
+        return &a != &b && StandsBefore(x->components_, &a, &b);
     }
     int dx = Depth(x);
     int dy = Depth(y);
@@ -234,7 +227,7 @@ bool Engine::ComesBefore(const Component& a, const Component& b) const {
             return yKept;
         }
     }
-    return x->SiblingIndex() < y->SiblingIndex();
+    return StandsBefore(*x->container_, x, y);
 }
 
 void Engine::RebuildUpdateOrder() {
@@ -247,6 +240,11 @@ void Engine::RebuildUpdateOrder() {
 void Engine::JoinUpdates(Component& component) {
     if (component.stepping_ || component.noFrameStep_ || component.updatesPaused_ ||
         !component.started_ || !component.IsAlive() || component.destroying_) {
+        return;
+    }
+    if (IsStepless(component)) {
+        // What its first Update would find: it has none of its own.
+        component.noFrameStep_ = true;
         return;
     }
     component.stepping_ = true;
@@ -333,6 +331,58 @@ void Engine::JoinBatch() {
     updateList_ = std::move(ordered);
 }
 
+namespace {
+
+// The first slot to try for a type in the table of stepless types (a power of two in size).
+std::size_t SlotOf(const std::type_info* type, std::size_t mask) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    return static_cast<std::size_t>((bits >> 3) ^ (bits >> 11)) & mask;
+}
+
+}  // namespace
+
+bool Engine::IsStepless(const Component& component) const {
+    if (steplessTypes_.empty()) {
+        return false;
+    }
+    const std::type_info* type = &typeid(component);
+    const std::size_t mask = steplessTypes_.size() - 1;
+    for (std::size_t i = SlotOf(type, mask);; i = (i + 1) & mask) {
+        if (steplessTypes_[i] == type) {
+            return true;
+        }
+        if (steplessTypes_[i] == nullptr) {
+            return false;
+        }
+    }
+}
+
+void Engine::NoteStepless(const Component& component) {
+    if (IsStepless(component)) {
+        return;
+    }
+    const auto place = [this](const std::type_info* type) {
+        const std::size_t mask = steplessTypes_.size() - 1;
+        std::size_t i = SlotOf(type, mask);
+        while (steplessTypes_[i]) {
+            i = (i + 1) & mask;
+        }
+        steplessTypes_[i] = type;
+    };
+    // Kept at most half full, so that a probe soon meets an empty slot.
+    if (2 * (steplessCount_ + 1) > steplessTypes_.size()) {
+        const std::vector<const std::type_info*> known = std::move(steplessTypes_);
+        steplessTypes_.assign(std::max<std::size_t>(64, 2 * known.size()), nullptr);
+        for (const std::type_info* type : known) {
+            if (type) {
+                place(type);
+            }
+        }
+    }
+    place(&typeid(component));
+    ++steplessCount_;
+}
+
 void Engine::ElementMoved(const Element& element) {
     NoteStructureChanged();
     if (updateOrderDirty_) {
@@ -368,6 +418,9 @@ void Engine::RunUpdates() {
         if (component->IsAlive() && component->enabledActive_ && !component->noFrameStep_ &&
             !component->updatesPaused_) {
             component->Update();
+            if (component->noFrameStep_) {
+                NoteStepless(*component);
+            }
         }
     }
     updating_ = false;
@@ -739,15 +792,24 @@ void Engine::TryAwake(Component& component) {
         return;
     }
     component.awoken_ = true;
+    const std::uint64_t stamp = structureStamp_;
     component.Awake();
-    Refresh(component);
+    // Nothing was shown, hidden, moved or destroyed meanwhile: the element is still shown.
+    if (structureStamp_ == stamp) {
+        Refresh(component, true);
+    } else {
+        Refresh(component);
+    }
 }
 
 void Engine::Refresh(Component& component) {
     if (component.destroying_ || !component.IsAlive() || !component.awoken_) {
         return;
     }
-    const bool elementActive = component.element_->ActiveInHierarchy();
+    Refresh(component, component.element_->ActiveInHierarchy());
+}
+
+void Engine::Refresh(Component& component, bool elementActive) {
     const bool wanted = component.enabled_ && elementActive;
     if (!elementActive) {
         component.StopAllRoutines();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ColorRgba.hpp"
@@ -59,8 +61,12 @@ public:
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    static Engine& Current();
-    static bool Exists();
+    // Inline: elements and components ask for the engine at every creation and change.
+    static Engine& Current() {
+        assert(current_ && "no engine exists");
+        return *current_;
+    }
+    static bool Exists() { return current_ != nullptr; }
 
     void Tick(float realDeltaSeconds);
     bool InFrame() const { return inFrame_; }
@@ -190,6 +196,8 @@ public:
     void NoteStructureChanged() { ++structureStamp_; }
 
 private:
+    static inline Engine* current_ = nullptr;
+
     friend class Element;
     friend class Component;
     friend class Screen;
@@ -204,6 +212,8 @@ private:
     void ComponentAttached(Component& component);
     void TryAwake(Component& component);
     void Refresh(Component& component);
+    // The same for a live, awoken component whose element is known to be shown or not.
+    void Refresh(Component& component, bool elementActive);
     void RefreshSubtree(Element& root);
     void DestroyElement(Element& element);
     void DestroyComponent(Component& component);
@@ -224,6 +234,11 @@ private:
     // During the Start phase newcomers are gathered and placed together when it ends
     // (JoinBatch); the list comes out the same as with one insert each.
     void JoinUpdates(Component& component);
+    // Whether components of this one's type are known to have no Update of their own: the base
+    // one ran for one of them. Such a component never joins the list (its first Update would
+    // only find that out); the answer holds for every component of the type.
+    bool IsStepless(const Component& component) const;
+    void NoteStepless(const Component& component);
     void InsertInOrder(Component& component);
     void JoinBatch();
     // The element has a new parent or sibling place: the list is put in order again before the
@@ -267,6 +282,9 @@ private:
     bool updateOrderDirty_ = false;
     bool joiningInBatch_ = false;
     std::vector<Component*> batch_;
+    // A hash table of type addresses, empty slots null (see IsStepless).
+    std::vector<const std::type_info*> steplessTypes_;
+    std::size_t steplessCount_ = 0;
     bool updating_ = false;
     std::size_t updateCursor_ = 0;
     bool stepperDestroyed_ = false;

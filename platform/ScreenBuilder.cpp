@@ -22,6 +22,8 @@ public:
     Build(const ScreenDescription& description, const ComponentRegistry& registry)
         : registry_(registry), built_(description.nodeCount, nullptr) {
         made_.reserve(description.componentCount);
+        hidden_.reserve(description.hiddenCount);
+        references_.reserve(description.referenceCount);
     }
 
     void Fill(const Node& node, Element& element) {

@@ -556,6 +556,13 @@ private:
     static void Number(Node& node, ScreenDescription& description) {
         node.index = description.nodeCount++;
         description.componentCount += node.components.size();
+        description.hiddenCount += node.active ? 0 : 1;
+        for (const ScreenDescription::ComponentUse& use : node.components) {
+            for (const auto& [field, value] : use.values) {
+                description.referenceCount +=
+                    field->kind == FieldKind::Element || field->kind == FieldKind::ComponentRef;
+            }
+        }
         for (Node& child : node.children) {
             Number(child, description);
         }

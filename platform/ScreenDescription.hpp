@@ -76,9 +76,12 @@ struct ScreenDescription {
     // A screen's roots; a template's one root.
     std::vector<Node> roots;
     std::vector<State> states;
-    // Elements and component uses in the whole description.
+    // Elements, component uses, hidden elements and fields naming elements in the whole
+    // description (builds reserve their tables by them).
     std::size_t nodeCount = 0;
     std::size_t componentCount = 0;
+    std::size_t hiddenCount = 0;
+    std::size_t referenceCount = 0;
 
     // Reads and checks a description. Every problem is one line naming the file and, where it
     // concerns one, the element's path; with any problem there is no description.

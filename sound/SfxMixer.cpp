@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
@@ -58,14 +60,15 @@ bool SfxMixer::Defines(std::string_view name) const {
                        [name](const Snapshot& snapshot) { return snapshot.name == name; });
 }
 
-SfxMixer SfxMixer::Load() {
+namespace {
+
+// Reads the content (nothing for a missing or unreadable file), logging what it finds wrong.
+SfxMixer Parse(const json::Json* data) {
     const std::string file =
-        (Resources::ContentRoot() / (std::string(kResourcePath) + ".json")).string();
+        (Resources::ContentRoot() / (std::string(SfxMixer::kResourcePath) + ".json")).string();
     const std::string what = "Mixer (" + file + ")";
     SfxMixer mixer;
     std::vector<std::string> problems;
-    // The kept value itself: every screen load reads the mixer, so it is not copied each time.
-    const std::shared_ptr<const json::Json> data = Resources::LoadShared(kResourcePath);
     const bool readable = data && data->is_object();
     if (!readable) {
         problems.push_back("missing or not a JSON object; using the built-in presets");
@@ -82,10 +85,58 @@ SfxMixer SfxMixer::Load() {
     for (const std::string& problem : problems) {
         Log::Error(what + ": " + problem);
     }
-    for (const Snapshot& snapshot : mixer.snapshots) {
+    return mixer;
+}
+
+// What the content read as, with the lines its reading logged, kept while the content and its
+// folder stay the same (every screen load asks for the mixer, some twice); a load from the kept
+// reading logs the same lines again.
+struct KeptMixer {
+    std::shared_ptr<const json::Json> source;
+    std::string root;
+    SfxMixer mixer;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+
+    static KeptMixer Read(std::shared_ptr<const json::Json> data) {
+        KeptMixer kept{std::move(data), Resources::ContentRoot().native(), {}, {}};
+        const Log::Sink previous = Log::SetSink([&kept](LogLevel level, std::string_view line) {
+            kept.lines.emplace_back(level, std::string(line));
+        });
+        kept.mixer = Parse(kept.source.get());
+        Log::SetSink(previous);
+        return kept;
+    }
+
+    void LogAgain() const {
+        for (const auto& [level, line] : lines) {
+            switch (level) {
+                case LogLevel::Info:
+                    Log::Info(line);
+                    break;
+                case LogLevel::Warning:
+                    Log::Warning(line);
+                    break;
+                case LogLevel::Error:
+                    Log::Error(line);
+                    break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+SfxMixer SfxMixer::Load() {
+    static KeptMixer kept;
+    std::shared_ptr<const json::Json> data = Resources::LoadShared(kResourcePath);
+    if (!data || data != kept.source || Resources::ContentRoot().native() != kept.root) {
+        kept = KeptMixer::Read(std::move(data));
+    }
+    kept.LogAgain();
+    for (const Snapshot& snapshot : kept.mixer.snapshots) {
         Services::Audio().DefineSnapshot(snapshot.name, snapshot.volume);
     }
-    return mixer;
+    return kept.mixer;
 }
 
 void SfxMixer::Configure(SfxButton& button) const {

@@ -335,6 +335,35 @@ TEST_F(Lifecycle, UpdatesFollowTreeOrderThroughMovesPausesAndWakes) {
     EXPECT_EQ(log, (Log{"b", "a", "c"}));
 }
 
+// Has no Update of its own; the subclass has one.
+class Still : public Component {};
+class Moving : public Still {
+public:
+    explicit Moving(Log& log) : log_(&log) {}
+
+protected:
+    void Update() override { log_->push_back("moving"); }
+
+private:
+    Log* log_;
+};
+
+// A kind of component found to have no Update stays out of the frame from then on; its
+// subclass that has one, and the components around them, update in tree order.
+TEST_F(Lifecycle, AKindWithoutAnUpdateOfItsOwnLeavesTheFrameButNotItsSubclass) {
+    root.AddComponent<Still>();
+    runner.Frame();
+    Element& later = root.CreateChild("Later");
+    later.AddComponent<Still>();
+    later.AddComponent<Moving>(log);
+    later.AddComponent<Still>();
+    root.AddComponent<Sleeper>(log, "root");
+    root.AddComponent<Still>();
+    later.CreateChild("Leaf").AddComponent<Sleeper>(log, "leaf");
+    runner.Frames(2);
+    EXPECT_EQ(log, (Log{"root", "moving", "leaf", "root", "moving", "leaf"}));
+}
+
 // A screen's worth of components starting in one frame, made in reverse tree order, around one
 // that updates already and a kept root (which comes after the screen's roots).
 TEST_F(Lifecycle, ManyComponentsStartingTogetherUpdateInTreeOrder) {

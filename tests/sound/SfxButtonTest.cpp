@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,19 +124,44 @@ TEST_F(SfxButtonTest, FaultyMixerContentIsReportedAndMutingStillWorks) {
         if (c.content) {
             Resources::RegisterData("Sounds/Mixer", *c.content);
         }
-        LogCapture captured;
+        // The second load reads what the first kept: it reports the same.
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE(load);
+            LogCapture captured;
 
-        const SfxMixer mixer = SfxMixer::Load();
+            const SfxMixer mixer = SfxMixer::Load();
 
-        EXPECT_EQ(captured.Count(LogLevel::Error), static_cast<int>(c.reported.size()));
-        for (const std::string& fragment : c.reported) {
-            EXPECT_EQ(captured.Count(LogLevel::Error, {"Sounds/Mixer.json", fragment}), 1)
-                << fragment;
+            EXPECT_EQ(captured.Count(LogLevel::Error), static_cast<int>(c.reported.size()));
+            for (const std::string& fragment : c.reported) {
+                EXPECT_EQ(captured.Count(LogLevel::Error, {"Sounds/Mixer.json", fragment}), 1)
+                    << fragment;
+            }
+            EXPECT_TRUE(mixer.Defines(mixer.sfxOn.snapshot));
+            EXPECT_TRUE(mixer.Defines(mixer.sfxOff.snapshot));
+            EXPECT_NE(mixer.sfxOn.snapshot, mixer.sfxOff.snapshot);
         }
-        EXPECT_TRUE(mixer.Defines(mixer.sfxOn.snapshot));
-        EXPECT_TRUE(mixer.Defines(mixer.sfxOff.snapshot));
-        EXPECT_NE(mixer.sfxOn.snapshot, mixer.sfxOff.snapshot);
     }
+}
+
+TEST_F(SfxButtonTest, AnEditedMixerFileIsReadAgain) {
+    test::TempDir root;
+    test::ContentScope scope(root.Path());
+    std::filesystem::create_directories(root / "Sounds");
+    const auto file = root / "Sounds" / "Mixer.json";
+    const auto write = [&file](const char* onSprite) {
+        std::ofstream(file) << R"({"snapshots":[{"name":"SfxOn","volume":1},)"
+                            << R"({"name":"SfxOff","volume":0}],"sfxOn":{"snapshot":"SfxOn",)"
+                            << R"("sprite":")" << onSprite
+                            << R"("},"sfxOff":{"snapshot":"SfxOff","sprite":"Off"}})";
+    };
+    write("On");
+    EXPECT_EQ(SfxMixer::Load().sfxOn.sprite, "On");
+    EXPECT_EQ(SfxMixer::Load().sfxOn.sprite, "On");
+
+    write("Loud");
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+    EXPECT_EQ(SfxMixer::Load().sfxOn.sprite, "Loud");
 }
 
 TEST_F(SfxButtonTest, ShippedMixerReadsCleanlyAndSilencesWhenOff) {
