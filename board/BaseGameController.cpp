@@ -32,20 +32,28 @@ BaseGameController::BaseGameController() {
     GameOver.Subscribe([] {});
 }
 
+BaseGameController::AdjacentCells BaseGameController::AdjacentOf(Int2 c) const {
+    AdjacentCells result;
+    if (c.y + 1 < bricksCount.y) {
+        result.cells[result.count++] = {c.x, c.y + 1};
+    }
+    if (c.y - 1 >= 0) {
+        result.cells[result.count++] = {c.x, c.y - 1};
+    }
+    if (c.x - 1 >= 0) {
+        result.cells[result.count++] = {c.x - 1, c.y};
+    }
+    if (c.x + 1 < bricksCount.x) {
+        result.cells[result.count++] = {c.x + 1, c.y};
+    }
+    return result;
+}
+
 std::vector<Int2> BaseGameController::GetAdjacentCoords(Int2 c) const {
     std::vector<Int2> result;
     result.reserve(8);
-    if (c.y + 1 < bricksCount.y) {
-        result.push_back({c.x, c.y + 1});
-    }
-    if (c.y - 1 >= 0) {
-        result.push_back({c.x, c.y - 1});
-    }
-    if (c.x - 1 >= 0) {
-        result.push_back({c.x - 1, c.y});
-    }
-    if (c.x + 1 < bricksCount.x) {
-        result.push_back({c.x + 1, c.y});
+    for (const Int2 a : AdjacentOf(c)) {
+        result.push_back(a);
     }
     return result;
 }
@@ -126,17 +134,6 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
         }
     }
     return true;
-}
-
-bool BaseGameController::IsOnBoard(Int2 cell) const {
-    return cell.x >= 0 && cell.y >= 0 && cell.x < bricksCount.x && cell.y < bricksCount.y;
-}
-
-NumberedBrick* BaseGameController::BrickAt(Int2 cell) const {
-    if (!IsOnBoard(cell) || field.empty()) {
-        return nullptr;
-    }
-    return field[cell.x][cell.y].Get();
 }
 
 void BaseGameController::CreateField() {

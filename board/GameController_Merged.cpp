@@ -262,7 +262,7 @@ bool GameController_Merged::IsCanPlaceBricks(int x, int y, int count) const {
     if (count == 1) {
         return true;
     }
-    for (const Int2 a : GetAdjacentCoords({x, y})) {
+    for (const Int2 a : AdjacentOf({x, y})) {
         if (BrickAt(a) == nullptr) {
             return true;
         }
@@ -387,12 +387,12 @@ auto HoldsNumber(int number) {
 
 std::vector<Int2> GameController_Merged::GroupAt(Int2 cell, int number) const {
     return WaveAlgorithm::GetArea(
-        field, cell, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
+        field, cell, [this](Int2 c) { return AdjacentOf(c); }, HoldsNumber(number));
 }
 
 std::vector<Int2> GameController_Merged::RouteWithin(Int2 from, Int2 to, int number) const {
     return WaveAlgorithm::GetPath(
-        field, from, to, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
+        field, from, to, [this](Int2 c) { return AdjacentOf(c); }, HoldsNumber(number));
 }
 
 void GameController_Merged::Merge(Int2 toMerge, bool continuous, Callback onComplete) {
