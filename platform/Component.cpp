@@ -52,22 +52,19 @@ RoutineHandle Component::StartRoutine(TimedRoutine routine) {
                      "\": the element is not active");
         return {};
     }
-    std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& s) {
-        auto state = s.lock();
-        return !state || state->finished;
-    });
+    std::erase_if(routines_, [](const RoutineRef& s) { return s->finished; });
     RoutineScheduler& scheduler = Engine::Current().Routines();
-    std::shared_ptr<RoutineState> state = scheduler.Adopt(std::move(routine), *this);
+    RoutineRef state = scheduler.Adopt(std::move(routine), *this);
     if (!state) {
         return {};
     }
     routines_.push_back(state);
-    scheduler.RunFirstStep(state);
-    return RoutineHandle(state);
+    scheduler.RunFirstStep(*state);
+    return RoutineHandle(std::move(state));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    auto state = handle.State().lock();
+    RoutineState* state = handle.State();
     if (state && state->owner == this) {
         Engine::Current().Routines().Stop(*state);
     }
@@ -78,21 +75,17 @@ void Component::StopAllRoutines() {
     if (routines_.empty()) {
         return;
     }
-    std::vector<std::weak_ptr<RoutineState>> routines = std::move(routines_);
+    std::vector<RoutineRef> routines = std::move(routines_);
     routines_.clear();
-    for (const auto& weak : routines) {
-        if (auto state = weak.lock()) {
-            Engine::Current().Routines().Stop(*state);
-        }
+    for (const RoutineRef& state : routines) {
+        Engine::Current().Routines().Stop(*state);
     }
 }
 
 std::size_t Component::RunningRoutineCount() const {
     return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const auto& weak) {
-            auto state = weak.lock();
-            return state && !state->finished;
-        }));
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const RoutineRef& state) { return !state->finished; }));
 }
 
 }  // namespace sevenfold
