@@ -4,7 +4,6 @@
 #include <array>
 #include <cassert>
 #include <cstdlib>
-#include <numeric>
 
 namespace sevenfold {
 namespace {
@@ -74,11 +73,16 @@ DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
 
     std::copy(board.begin(), board.end(), cells_.begin());
     std::fill(owner_.begin(), owner_.end(), 0);
-    std::vector<std::size_t> order(bricks.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return bricks[a].number < bricks[b].number;
-    });
+    // Smallest number first, equal numbers in piece order: an insertion sort into a kept
+    // buffer, since a piece holds a brick or two.
+    order_.clear();
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        auto at = order_.end();
+        while (at != order_.begin() && bricks[*(at - 1)].number > bricks[i].number) {
+            --at;
+        }
+        order_.insert(at, i);
+    }
     placed_.clear();
     for (std::size_t i = 0; i < bricks.size(); ++i) {
         const auto at = static_cast<std::size_t>(Index(bricks[i].cell));
@@ -87,7 +91,7 @@ DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
         owner_[at] = static_cast<int>(i) + 1;
         placed_.push_back(bricks[i].cell);
     }
-    for (const std::size_t i : order) {
+    for (const std::size_t i : order_) {
         Cascade(i, outcome);
     }
     return outcome;

@@ -73,6 +73,8 @@ private:
     // cell no longer stands anywhere and is skipped.
     std::vector<int> owner_;
     std::vector<Int2> placed_;
+    // The placed bricks in the order they resolve.
+    std::vector<std::size_t> order_;
     std::vector<Int2> area_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t stamp_ = 0;
