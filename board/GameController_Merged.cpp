@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "board/MergedBrick.hpp"
 #include "board/WaveAlgorithm.hpp"
@@ -17,8 +18,20 @@
 namespace sevenfold {
 namespace {
 
+// A stable sort for the few items of one move (a piece's bricks, a group's paths): an
+// insertion sort needs no buffer.
+template <typename T, typename Less>
+void SortFew(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
+            std::swap(items[j], items[j - 1]);
+        }
+    }
+}
+
+// Smallest number first; a gone brick counts as 0.
 void SortByNumber(std::vector<WeakRef<NumberedBrick>>& bricks) {
-    std::stable_sort(bricks.begin(), bricks.end(), [](const auto& a, const auto& b) {
+    SortFew(bricks, [](const auto& a, const auto& b) {
         return (a ? a->Number() : 0) < (b ? b->Number() : 0);
     });
 }
@@ -449,9 +462,8 @@ void GameController_Merged::Merge(const std::vector<Int2>& toMerge, bool continu
 
 void GameController_Merged::AnimateMerge(std::shared_ptr<std::vector<BrickPath>> paths,
                                          Callback onComplete) {
-    std::stable_sort(paths->begin(), paths->end(), [](const BrickPath& a, const BrickPath& b) {
-        return a.path.size() > b.path.size();
-    });
+    SortFew(*paths,
+            [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
     const std::size_t longest = paths->empty() ? 0 : paths->front().path.size();
     if (longest == 0) {
         for (const BrickPath& p : *paths) {

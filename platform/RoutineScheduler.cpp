@@ -44,7 +44,9 @@ void RoutineScheduler::Finish(RoutineState& state) {
 bool RoutineScheduler::Release(RoutineState& state) {
     // A handle may keep the state for long; the condition's captures need not wait for it.
     // Never done in Finish: a condition may stop its own routine while it runs.
-    state.wait = Wait::Frame();
+    if (state.wait.GetKind() == Wait::Kind::While) {
+        state.wait = Wait::Frame();
+    }
     return true;
 }
 
