@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 #include <utility>
 
 #include "board/MergedBrick.hpp"
@@ -42,10 +43,16 @@ const std::string& GameController_Merged::GameId() const {
     return GetElement().Name();
 }
 
-BaseGameController::Callback GameController_Merged::Guarded(Callback callback) {
+template <typename F>
+BaseGameController::Callback GameController_Merged::Guarded(F callback) {
     WeakRef<GameController_Merged> self = this;
     return [self, callback = std::move(callback)] {
-        if (self && callback) {
+        // An empty callback (a Callback passed on) is skipped.
+        bool set = true;
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            set = static_cast<bool>(callback);
+        }
+        if (self && set) {
             callback();
         }
     };
@@ -489,20 +496,19 @@ void GameController_Merged::AnimateMerge(std::shared_ptr<std::vector<BrickPath>>
             steps.emplace_back(brick, next);
         }
     }
-    auto moving = std::make_shared<std::size_t>(steps.size());
-    const Callback arrived = [this, paths, onComplete, moving] {
-        if (--*moving == 0) {
-            AnimateMerge(paths, onComplete);
-        }
-    };
     if (steps.empty()) {
         AnimateMerge(paths, onComplete);
         return;
     }
+    auto moving = std::make_shared<std::size_t>(steps.size());
+    const Callback arrived = Guarded([this, paths, onComplete, moving] {
+        if (--*moving == 0) {
+            AnimateMerge(paths, onComplete);
+        }
+    });
     for (const auto& [brick, cell] : steps) {
         brick->DoLocalMove(
-            GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}),
-            Guarded(arrived));
+            GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}), arrived);
     }
 }
 
@@ -514,7 +520,7 @@ void GameController_Merged::OnGroupArrived(WeakRef<NumberedBrick> target, Int2 c
         return;
     }
     PlaySound(SoundId::Merging);
-    const Callback finish = [this, onComplete] {
+    const auto finish = [this, onComplete] {
         isAnimating = false;
         if (onComplete) {
             onComplete();

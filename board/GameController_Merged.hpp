@@ -115,8 +115,9 @@ private:
     void CheckGameOver();
     void Normalize(const AreaCallback& callback);
     // Wraps a callback that runs on another component's routine: it does nothing once this
-    // controller is gone.
-    Callback Guarded(Callback callback);
+    // controller is gone. A lambda is kept as it is, inside the one wrapping closure.
+    template <typename F>
+    Callback Guarded(F callback);
 
     // Commits the move's writes once its resolution and cascade are both over.
     void EndMoveIfSettled();
