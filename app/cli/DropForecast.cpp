@@ -51,23 +51,69 @@ bool DropForecast::TouchesEqual(std::span<const int> cells, Int2 cell, int numbe
     return false;
 }
 
+template <typename TouchesBoard>
+bool DropForecast::AnyTouches(std::span<const Brick> bricks, TouchesBoard touchesBoard) {
+    for (const Brick& brick : bricks) {
+        if (touchesBoard(brick)) {
+            return true;
+        }
+        for (const Brick& other : bricks) {
+            const Int2 d = other.cell - brick.cell;
+            if (other.number == brick.number && std::abs(d.x) + std::abs(d.y) == 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DropForecast::Prepare(std::span<const int> board) {
+    assert(board.size() == cells_.size());
+    besides_.assign(board.size(), 0);
+    // Each number marks its four neighbours, found by index steps (a column is size_.y long).
+    const auto rows = static_cast<std::size_t>(size_.y);
+    std::size_t at = 0;
+    for (int x = 0; x < size_.x; ++x) {
+        for (int y = 0; y < size_.y; ++y, ++at) {
+            const int number = board[at];
+            if (number < 0 || number >= 32) {
+                continue;
+            }
+            const std::uint32_t bit = 1u << number;
+            if (y + 1 < size_.y) {
+                besides_[at + 1] |= bit;
+            }
+            if (y > 0) {
+                besides_[at - 1] |= bit;
+            }
+            if (x > 0) {
+                besides_[at - rows] |= bit;
+            }
+            if (x + 1 < size_.x) {
+                besides_[at + rows] |= bit;
+            }
+        }
+    }
+}
+
+bool DropForecast::MayMerge(std::span<const Brick> bricks) const {
+    assert(besides_.size() == cells_.size());
+    return AnyTouches(bricks, [this](const Brick& brick) {
+        // A number the notes cannot hold is left to the forecast.
+        return brick.number < 0 || brick.number >= 32 ||
+               (besides_[static_cast<std::size_t>(Index(brick.cell))] >> brick.number & 1u) != 0;
+    });
+}
+
 DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
                                              std::span<const Brick> bricks) {
     assert(board.size() == cells_.size());
     Outcome outcome;
     // A brick with no equal neighbour, the other placed bricks counted, cannot start a merge;
     // most candidate drops end here without copying the board.
-    bool anyMerge = false;
-    for (const Brick& brick : bricks) {
-        bool touches = TouchesEqual(board, brick.cell, brick.number);
-        for (const Brick& other : bricks) {
-            const Int2 d = other.cell - brick.cell;
-            touches =
-                touches || (other.number == brick.number && std::abs(d.x) + std::abs(d.y) == 1);
-        }
-        anyMerge = anyMerge || touches;
-    }
-    if (!anyMerge) {
+    if (!AnyTouches(bricks, [&](const Brick& brick) {
+            return TouchesEqual(board, brick.cell, brick.number);
+        })) {
         return outcome;
     }
 
