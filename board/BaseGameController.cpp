@@ -136,6 +136,23 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
     return true;
 }
 
+void BaseGameController::FieldNumbers(std::vector<int>& numbers) const {
+    numbers.assign(static_cast<std::size_t>(bricksCount.x) * bricksCount.y, 0);
+    if (field.empty()) {
+        return;
+    }
+    // Column by column from the left, each from the bottom: the saved record's order.
+    auto out = numbers.begin();
+    for (int x = 0; x < bricksCount.x; ++x) {
+        const std::vector<WeakRef<NumberedBrick>>& column = field[x];
+        for (int y = 0; y < bricksCount.y; ++y, ++out) {
+            if (const NumberedBrick* brick = column[y].Get()) {
+                *out = brick->Number();
+            }
+        }
+    }
+}
+
 void BaseGameController::CreateField() {
     field.assign(bricksCount.x, std::vector<WeakRef<NumberedBrick>>(bricksCount.y));
 }

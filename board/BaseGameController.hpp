@@ -126,6 +126,10 @@ public:
     // sound, clears it, saves and reports the booster used; every other click does nothing.
     void OnHighlightedBrickClick(Brick& brick);
 
+    // The board's numbers in the saved record's order (GameState::FieldIndex), 0 for an empty
+    // cell; numbers is resized to the board and reused.
+    void FieldNumbers(std::vector<int>& numbers) const;
+
     bool IsBoosterSelected() const { return isBoosterSelected; }
     // The brick in a cell of the board, or nothing (also for cells off the board).
     NumberedBrick* BrickAt(Int2 cell) const {

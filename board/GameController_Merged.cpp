@@ -161,24 +161,17 @@ void GameController_Merged::SaveGame() {
     if (!gameState) {
         return;
     }
-    std::vector<int> f(static_cast<std::size_t>(bricksCount.x) * bricksCount.y, 0);
-    for (int x = 0; x < bricksCount.x; ++x) {
-        for (int y = 0; y < bricksCount.y; ++y) {
-            if (const NumberedBrick* brick = BrickAt({x, y})) {
-                f[GameState::FieldIndex({x, y}, bricksCount.y)] = brick->Number();
-            }
-        }
-    }
-    std::vector<int> p;
+    FieldNumbers(savedField_);
+    savedPiece_.clear();
     if (const NextBrickController* piece = nextBrickController.Get()) {
         for (const auto& brick : piece->bricks) {
             if (const auto* numbered = dynamic_cast<const NumberedBrick*>(brick.Get())) {
-                p.push_back(numbered->Number());
+                savedPiece_.push_back(numbered->Number());
             }
         }
     }
-    gameState->SetField(f);
-    gameState->SetNextBricks(p);
+    gameState->SetField(savedField_);
+    gameState->SetNextBricks(savedPiece_);
     UserProgress::Current().SaveGameState(GameId());
 }
 

@@ -127,6 +127,9 @@ private:
     // The drop's resolving routine has not ended yet.
     bool resolving_ = false;
     std::optional<KeyValueStore::Batch> moveSave_;
+    // Kept between saves: a save happens at least once a move.
+    std::vector<int> savedField_;
+    std::vector<int> savedPiece_;
 };
 
 }  // namespace sevenfold
