@@ -75,10 +75,18 @@ void Component::StopAllRoutines() {
     if (routines_.empty()) {
         return;
     }
-    std::vector<RoutineRef> routines = std::move(routines_);
-    routines_.clear();
+    // Stopped from a list of its own: ending a routine destroys its locals, which may start
+    // another on this component.
+    std::vector<RoutineRef> routines;
+    routines.swap(routines_);
     for (const RoutineRef& state : routines) {
         Engine::Current().Routines().Stop(*state);
+    }
+    // The list's room is kept for the next start (a piece stops and restarts its tweens at
+    // every move).
+    routines.clear();
+    if (routines_.empty()) {
+        routines_.swap(routines);
     }
 }
 
