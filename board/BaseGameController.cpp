@@ -137,15 +137,18 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
 }
 
 void BaseGameController::FieldNumbers(std::vector<int>& numbers) const {
-    numbers.assign(static_cast<std::size_t>(bricksCount.x) * bricksCount.y, 0);
+    // The sizes in locals: the stores below could alias the members for all the compiler knows.
+    const auto columns = static_cast<std::size_t>(bricksCount.x);
+    const auto rows = static_cast<std::size_t>(bricksCount.y);
+    numbers.assign(columns * rows, 0);
     if (field.empty()) {
         return;
     }
     // Column by column from the left, each from the bottom: the saved record's order.
-    auto out = numbers.begin();
-    for (int x = 0; x < bricksCount.x; ++x) {
-        const std::vector<WeakRef<NumberedBrick>>& column = field[x];
-        for (int y = 0; y < bricksCount.y; ++y, ++out) {
+    int* out = numbers.data();
+    for (std::size_t x = 0; x < columns; ++x) {
+        const WeakRef<NumberedBrick>* column = field[x].data();
+        for (std::size_t y = 0; y < rows; ++y, ++out) {
             if (const NumberedBrick* brick = column[y].Get()) {
                 *out = brick->Number();
             }

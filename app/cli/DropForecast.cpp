@@ -70,27 +70,30 @@ bool DropForecast::AnyTouches(std::span<const Brick> bricks, TouchesBoard touche
 void DropForecast::Prepare(std::span<const int> board) {
     assert(board.size() == cells_.size());
     besides_.assign(board.size(), 0);
-    // Each number marks its four neighbours, found by index steps (a column is size_.y long).
-    const auto rows = static_cast<std::size_t>(size_.y);
+    // Each number marks its four neighbours, found by index steps (a column is rows long). The
+    // sizes are locals: the marks' stores could alias the members for all the compiler knows.
+    const int columns = size_.x;
+    const int rows = size_.y;
+    std::uint32_t* marks = besides_.data();
     std::size_t at = 0;
-    for (int x = 0; x < size_.x; ++x) {
-        for (int y = 0; y < size_.y; ++y, ++at) {
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y, ++at) {
             const int number = board[at];
             if (number < 0 || number >= 32) {
                 continue;
             }
             const std::uint32_t bit = 1u << number;
-            if (y + 1 < size_.y) {
-                besides_[at + 1] |= bit;
+            if (y + 1 < rows) {
+                marks[at + 1] |= bit;
             }
             if (y > 0) {
-                besides_[at - 1] |= bit;
+                marks[at - 1] |= bit;
             }
             if (x > 0) {
-                besides_[at - rows] |= bit;
+                marks[at - static_cast<std::size_t>(rows)] |= bit;
             }
-            if (x + 1 < size_.x) {
-                besides_[at + rows] |= bit;
+            if (x + 1 < columns) {
+                marks[at + static_cast<std::size_t>(rows)] |= bit;
             }
         }
     }
