@@ -155,9 +155,11 @@ protected:
     std::string destroyVfx = "DestroyVFX";
 
 private:
-    Float2 GetWorldBrickSize() const;
     // One cell of the board in screen units, from the field's world corners.
     Float2 CellSizeWithin(const std::array<Float3, 4>& fieldCorners) const;
+    // BrickPositionToCoords with the field's world corners already at hand.
+    Int2 CoordsWithin(const std::array<Float3, 4>& fieldCorners, Float3 position,
+                      Float2 pivot) const;
 
     int highlightSortingOrder = 0;
 };
