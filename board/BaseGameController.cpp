@@ -32,20 +32,28 @@ BaseGameController::BaseGameController() {
     GameOver.Subscribe([] {});
 }
 
+BaseGameController::AdjacentCells BaseGameController::AdjacentOf(Int2 c) const {
+    AdjacentCells result;
+    if (c.y + 1 < bricksCount.y) {
+        result.cells[result.count++] = {c.x, c.y + 1};
+    }
+    if (c.y - 1 >= 0) {
+        result.cells[result.count++] = {c.x, c.y - 1};
+    }
+    if (c.x - 1 >= 0) {
+        result.cells[result.count++] = {c.x - 1, c.y};
+    }
+    if (c.x + 1 < bricksCount.x) {
+        result.cells[result.count++] = {c.x + 1, c.y};
+    }
+    return result;
+}
+
 std::vector<Int2> BaseGameController::GetAdjacentCoords(Int2 c) const {
     std::vector<Int2> result;
     result.reserve(8);
-    if (c.y + 1 < bricksCount.y) {
-        result.push_back({c.x, c.y + 1});
-    }
-    if (c.y - 1 >= 0) {
-        result.push_back({c.x, c.y - 1});
-    }
-    if (c.x - 1 >= 0) {
-        result.push_back({c.x - 1, c.y});
-    }
-    if (c.x + 1 < bricksCount.x) {
-        result.push_back({c.x + 1, c.y});
+    for (const Int2 a : AdjacentOf(c)) {
+        result.push_back(a);
     }
     return result;
 }
@@ -65,10 +73,6 @@ Float2 BaseGameController::GetBrickSize() const {
     return {size.x / static_cast<float>(bricksCount.x), size.y / static_cast<float>(bricksCount.y)};
 }
 
-Float2 BaseGameController::GetWorldBrickSize() const {
-    return CellSizeWithin(fieldTransform->Rect().WorldCorners());
-}
-
 Float2 BaseGameController::CellSizeWithin(const std::array<Float3, 4>& fieldCorners) const {
     return {(fieldCorners[2].x - fieldCorners[0].x) / static_cast<float>(bricksCount.x),
             (fieldCorners[2].y - fieldCorners[0].y) / static_cast<float>(bricksCount.y)};
@@ -81,8 +85,12 @@ Float2 BaseGameController::GetBrickPosition(Float2 coords) const {
 }
 
 Int2 BaseGameController::BrickPositionToCoords(Float3 position, Float2 pivot) const {
-    // The field's corners once: both the cell size and the origin come from them.
-    const auto corners = fieldTransform->Rect().WorldCorners();
+    return CoordsWithin(fieldTransform->Rect().WorldCorners(), position, pivot);
+}
+
+Int2 BaseGameController::CoordsWithin(const std::array<Float3, 4>& corners, Float3 position,
+                                      Float2 pivot) const {
+    // Both the cell size and the origin come from the field's corners.
     const Float2 w = CellSizeWithin(corners);
     const Float3 o = corners[0];
     const float fx = (position.x - o.x - pivot.x * w.x) / w.x;
@@ -97,21 +105,22 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
     if (bricks.empty() || !bricks.front()) {
         return false;
     }
-    Float3 min = bricks.front()->Rect().WorldPosition();
-    for (const auto& brick : bricks) {
-        if (!brick) {
+    Float3 min{};
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        if (!bricks[i]) {
             return false;
         }
-        const Float3 p = brick->Rect().WorldPosition();
+        const Float3 p = bricks[i]->Rect().WorldPosition();
         // A piece shown at no real place lands nowhere: NaN or infinity has no cell.
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             return false;
         }
-        min.x = std::min(min.x, p.x);
-        min.y = std::min(min.y, p.y);
+        min = i == 0 ? p : Float3{std::min(min.x, p.x), std::min(min.y, p.y), min.z};
     }
-    const Int2 origin = BrickPositionToCoords({min.x, min.y, 0}, bricks.front()->Rect().Pivot());
-    const Float2 w = GetWorldBrickSize();
+    // The field's corners once, for the origin and the cell size.
+    const auto corners = fieldTransform->Rect().WorldCorners();
+    const Int2 origin = CoordsWithin(corners, {min.x, min.y, 0}, bricks.front()->Rect().Pivot());
+    const Float2 w = CellSizeWithin(corners);
     for (std::size_t i = 0; i < bricks.size(); ++i) {
         const Float3 p = bricks[i]->Rect().WorldPosition();
         coords[i] = origin + Int2{RoundHalfToEven((p.x - min.x) / w.x),
@@ -128,15 +137,24 @@ bool BaseGameController::TryGetCoords(const std::vector<WeakRef<Brick>>& bricks,
     return true;
 }
 
-bool BaseGameController::IsOnBoard(Int2 cell) const {
-    return cell.x >= 0 && cell.y >= 0 && cell.x < bricksCount.x && cell.y < bricksCount.y;
-}
-
-NumberedBrick* BaseGameController::BrickAt(Int2 cell) const {
-    if (!IsOnBoard(cell) || field.empty()) {
-        return nullptr;
+void BaseGameController::FieldNumbers(std::vector<int>& numbers) const {
+    // The sizes in locals: the stores below could alias the members for all the compiler knows.
+    const auto columns = static_cast<std::size_t>(bricksCount.x);
+    const auto rows = static_cast<std::size_t>(bricksCount.y);
+    numbers.assign(columns * rows, 0);
+    if (field.empty()) {
+        return;
     }
-    return field[cell.x][cell.y].Get();
+    // Column by column from the left, each from the bottom: the saved record's order.
+    int* out = numbers.data();
+    for (std::size_t x = 0; x < columns; ++x) {
+        const WeakRef<NumberedBrick>* column = field[x].data();
+        for (std::size_t y = 0; y < rows; ++y, ++out) {
+            if (const NumberedBrick* brick = column[y].Get()) {
+                *out = brick->Number();
+            }
+        }
+    }
 }
 
 void BaseGameController::CreateField() {

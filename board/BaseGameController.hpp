@@ -64,7 +64,15 @@ public:
     virtual void SaveGame() = 0;
     // The orthogonal neighbours on the board, in the order up, down, left, right; the order
     // decides which of several equally short merge routes is taken.
-    virtual std::vector<Int2> GetAdjacentCoords(Int2 coords) const;
+    std::vector<Int2> GetAdjacentCoords(Int2 coords) const;
+    // The same cells held inline, for the searches that ask at every step.
+    struct AdjacentCells {
+        std::array<Int2, 4> cells;
+        int count = 0;
+        const Int2* begin() const { return cells.data(); }
+        const Int2* end() const { return cells.data() + count; }
+    };
+    AdjacentCells AdjacentOf(Int2 coords) const;
     // Where a brick view's pivot goes (anchored position from the board's bottom-left corner)
     // to sit in that cell; fractional cells are allowed.
     virtual Float2 GetBrickPosition(Float2 coords) const;
@@ -118,10 +126,18 @@ public:
     // sound, clears it, saves and reports the booster used; every other click does nothing.
     void OnHighlightedBrickClick(Brick& brick);
 
+    // The board's numbers in the saved record's order (GameState::FieldIndex), 0 for an empty
+    // cell; numbers is resized to the board and reused.
+    void FieldNumbers(std::vector<int>& numbers) const;
+
     bool IsBoosterSelected() const { return isBoosterSelected; }
     // The brick in a cell of the board, or nothing (also for cells off the board).
-    NumberedBrick* BrickAt(Int2 cell) const;
-    bool IsOnBoard(Int2 cell) const;
+    NumberedBrick* BrickAt(Int2 cell) const {
+        return IsOnBoard(cell) && !field.empty() ? field[cell.x][cell.y].Get() : nullptr;
+    }
+    bool IsOnBoard(Int2 cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < bricksCount.x && cell.y < bricksCount.y;
+    }
 
 protected:
     // Raises GameOver.
@@ -139,9 +155,11 @@ protected:
     std::string destroyVfx = "DestroyVFX";
 
 private:
-    Float2 GetWorldBrickSize() const;
     // One cell of the board in screen units, from the field's world corners.
     Float2 CellSizeWithin(const std::array<Float3, 4>& fieldCorners) const;
+    // BrickPositionToCoords with the field's world corners already at hand.
+    Int2 CoordsWithin(const std::array<Float3, 4>& fieldCorners, Float3 position,
+                      Float2 pivot) const;
 
     int highlightSortingOrder = 0;
 };

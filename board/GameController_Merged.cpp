@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
+#include <utility>
 
 #include "board/MergedBrick.hpp"
 #include "board/WaveAlgorithm.hpp"
@@ -18,8 +20,20 @@
 namespace sevenfold {
 namespace {
 
+// A stable sort for the few items of one move (a piece's bricks, a group's paths): an
+// insertion sort needs no buffer.
+template <typename T, typename Less>
+void SortFew(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
+            std::swap(items[j], items[j - 1]);
+        }
+    }
+}
+
+// Smallest number first; a gone brick counts as 0.
 void SortByNumber(std::vector<WeakRef<NumberedBrick>>& bricks) {
-    std::stable_sort(bricks.begin(), bricks.end(), [](const auto& a, const auto& b) {
+    SortFew(bricks, [](const auto& a, const auto& b) {
         return (a ? a->Number() : 0) < (b ? b->Number() : 0);
     });
 }
@@ -30,10 +44,16 @@ const std::string& GameController_Merged::GameId() const {
     return GetElement().Name();
 }
 
-BaseGameController::Callback GameController_Merged::Guarded(Callback callback) {
+template <typename F>
+BaseGameController::Callback GameController_Merged::Guarded(F callback) {
     WeakRef<GameController_Merged> self = this;
     return [self, callback = std::move(callback)] {
-        if (self && callback) {
+        // An empty callback (a Callback passed on) is skipped.
+        bool set = true;
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            set = static_cast<bool>(callback);
+        }
+        if (self && set) {
             callback();
         }
     };
@@ -142,24 +162,17 @@ void GameController_Merged::SaveGame() {
     if (!gameState) {
         return;
     }
-    std::vector<int> f(static_cast<std::size_t>(bricksCount.x) * bricksCount.y, 0);
-    for (int x = 0; x < bricksCount.x; ++x) {
-        for (int y = 0; y < bricksCount.y; ++y) {
-            if (const NumberedBrick* brick = BrickAt({x, y})) {
-                f[GameState::FieldIndex({x, y}, bricksCount.y)] = brick->Number();
-            }
-        }
-    }
-    std::vector<int> p;
+    FieldNumbers(savedField_);
+    savedPiece_.clear();
     if (const NextBrickController* piece = nextBrickController.Get()) {
         for (const auto& brick : piece->bricks) {
             if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
-                p.push_back(numbered->Number());
+                savedPiece_.push_back(numbered->Number());
             }
         }
     }
-    gameState->SetField(f);
-    gameState->SetNextBricks(p);
+    gameState->SetField(savedField_);
+    gameState->SetNextBricks(savedPiece_);
     UserProgress::Current().SaveGameState(GameId());
 }
 
@@ -263,7 +276,7 @@ bool GameController_Merged::IsCanPlaceBricks(int x, int y, int count) const {
     if (count == 1) {
         return true;
     }
-    for (const Int2 a : GetAdjacentCoords({x, y})) {
+    for (const Int2 a : AdjacentOf({x, y})) {
         if (BrickAt(a) == nullptr) {
             return true;
         }
@@ -388,12 +401,12 @@ auto HoldsNumber(int number) {
 
 std::vector<Int2> GameController_Merged::GroupAt(Int2 cell, int number) const {
     return WaveAlgorithm::GetArea(
-        field, cell, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
+        field, cell, [this](Int2 c) { return AdjacentOf(c); }, HoldsNumber(number));
 }
 
 std::vector<Int2> GameController_Merged::RouteWithin(Int2 from, Int2 to, int number) const {
     return WaveAlgorithm::GetPath(
-        field, from, to, [this](Int2 c) { return GetAdjacentCoords(c); }, HoldsNumber(number));
+        field, from, to, [this](Int2 c) { return AdjacentOf(c); }, HoldsNumber(number));
 }
 
 void GameController_Merged::Merge(Int2 toMerge, bool continuous, Callback onComplete) {
@@ -450,9 +463,8 @@ void GameController_Merged::Merge(const std::vector<Int2>& toMerge, bool continu
 
 void GameController_Merged::AnimateMerge(std::shared_ptr<std::vector<BrickPath>> paths,
                                          Callback onComplete) {
-    std::stable_sort(paths->begin(), paths->end(), [](const BrickPath& a, const BrickPath& b) {
-        return a.path.size() > b.path.size();
-    });
+    SortFew(*paths,
+            [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
     const std::size_t longest = paths->empty() ? 0 : paths->front().path.size();
     if (longest == 0) {
         for (const BrickPath& p : *paths) {
@@ -478,20 +490,19 @@ void GameController_Merged::AnimateMerge(std::shared_ptr<std::vector<BrickPath>>
             steps.emplace_back(brick, next);
         }
     }
-    auto moving = std::make_shared<std::size_t>(steps.size());
-    const Callback arrived = [this, paths, onComplete, moving] {
-        if (--*moving == 0) {
-            AnimateMerge(paths, onComplete);
-        }
-    };
     if (steps.empty()) {
         AnimateMerge(paths, onComplete);
         return;
     }
+    auto moving = std::make_shared<std::size_t>(steps.size());
+    const Callback arrived = Guarded([this, paths, onComplete, moving] {
+        if (--*moving == 0) {
+            AnimateMerge(paths, onComplete);
+        }
+    });
     for (const auto& [brick, cell] : steps) {
         brick->DoLocalMove(
-            GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}),
-            Guarded(arrived));
+            GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}), arrived);
     }
 }
 
@@ -503,7 +514,7 @@ void GameController_Merged::OnGroupArrived(WeakRef<NumberedBrick> target, Int2 c
         return;
     }
     PlaySound(SoundId::Merging);
-    const Callback finish = [this, onComplete] {
+    const auto finish = [this, onComplete] {
         isAnimating = false;
         if (onComplete) {
             onComplete();

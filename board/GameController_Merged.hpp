@@ -115,8 +115,9 @@ private:
     void CheckGameOver();
     void Normalize(const AreaCallback& callback);
     // Wraps a callback that runs on another component's routine: it does nothing once this
-    // controller is gone.
-    Callback Guarded(Callback callback);
+    // controller is gone. A lambda is kept as it is, inside the one wrapping closure.
+    template <typename F>
+    Callback Guarded(F callback);
 
     // Commits the move's writes once its resolution and cascade are both over.
     void EndMoveIfSettled();
@@ -126,6 +127,9 @@ private:
     // The drop's resolving routine has not ended yet.
     bool resolving_ = false;
     std::optional<KeyValueStore::Batch> moveSave_;
+    // Kept between saves: a save happens at least once a move.
+    std::vector<int> savedField_;
+    std::vector<int> savedPiece_;
 };
 
 }  // namespace sevenfold

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <iterator>
 #include <vector>
 
 #include "platform/Int2.hpp"
@@ -22,7 +22,7 @@ namespace sevenfold {
 class WaveAlgorithm {
 public:
     // One reached cell and the node it was first reached from (none for the start). Nodes
-    // live in a container with stable addresses for the length of one search.
+    // keep stable addresses for the length of one search.
     struct PathNode {
         PathNode(Int2 coords, const PathNode* previous) : coords(coords), previous(previous) {}
 
@@ -63,7 +63,9 @@ std::vector<Int2> WaveAlgorithm::GetArea(const Field& field, Int2 start, Adjacen
                                          Predicate&& predicate) {
     // Every cell enters the queue exactly when it enters the result, so the queue is the
     // unprocessed tail of the result.
-    std::vector<Int2> result{start};
+    std::vector<Int2> result;
+    result.reserve(8);
+    result.push_back(start);
     for (std::size_t next = 0; next < result.size(); ++next) {
         const Int2 current = result[next];
         for (const Int2 a : adjacent(current)) {
@@ -82,9 +84,11 @@ std::vector<Int2> WaveAlgorithm::GetArea(const Field& field, Int2 start, Adjacen
 template <typename Field, typename Adjacent, typename Predicate>
 std::vector<Int2> WaveAlgorithm::GetPath(const Field& field, Int2 start, Int2 end,
                                          Adjacent&& adjacent, Predicate&& predicate) {
-    // As in GetArea, the queue is the unprocessed tail of the node list; a deque keeps the
-    // nodes' addresses valid for their successors' links as it grows.
-    std::deque<PathNode> nodes;
+    // As in GetArea, the queue is the unprocessed tail of the node list. Every cell enters it
+    // at most once, so room for the whole grid means it never moves and the successors' links
+    // stay valid.
+    std::vector<PathNode> nodes;
+    nodes.reserve(1 + (std::size(field) == 0 ? 0 : std::size(field) * std::size(field[0])));
     nodes.emplace_back(start, nullptr);
     for (std::size_t next = 0; next < nodes.size(); ++next) {
         const PathNode& current = nodes[next];

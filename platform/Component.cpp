@@ -52,22 +52,19 @@ RoutineHandle Component::StartRoutine(TimedRoutine routine) {
                      "\": the element is not active");
         return {};
     }
-    std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& s) {
-        auto state = s.lock();
-        return !state || state->finished;
-    });
+    std::erase_if(routines_, [](const RoutineRef& s) { return s->finished; });
     RoutineScheduler& scheduler = Engine::Current().Routines();
-    std::shared_ptr<RoutineState> state = scheduler.Adopt(std::move(routine), *this);
+    RoutineRef state = scheduler.Adopt(std::move(routine), *this);
     if (!state) {
         return {};
     }
     routines_.push_back(state);
-    scheduler.RunFirstStep(state);
-    return RoutineHandle(state);
+    scheduler.RunFirstStep(*state);
+    return RoutineHandle(std::move(state));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    auto state = handle.State().lock();
+    RoutineState* state = handle.State();
     if (state && state->owner == this) {
         Engine::Current().Routines().Stop(*state);
     }
@@ -78,21 +75,25 @@ void Component::StopAllRoutines() {
     if (routines_.empty()) {
         return;
     }
-    std::vector<std::weak_ptr<RoutineState>> routines = std::move(routines_);
-    routines_.clear();
-    for (const auto& weak : routines) {
-        if (auto state = weak.lock()) {
-            Engine::Current().Routines().Stop(*state);
-        }
+    // Stopped from a list of its own: ending a routine destroys its locals, which may start
+    // another on this component.
+    std::vector<RoutineRef> routines;
+    routines.swap(routines_);
+    for (const RoutineRef& state : routines) {
+        Engine::Current().Routines().Stop(*state);
+    }
+    // The list's room is kept for the next start (a piece stops and restarts its tweens at
+    // every move).
+    routines.clear();
+    if (routines_.empty()) {
+        routines_.swap(routines);
     }
 }
 
 std::size_t Component::RunningRoutineCount() const {
     return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const auto& weak) {
-            auto state = weak.lock();
-            return state && !state->finished;
-        }));
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const RoutineRef& state) { return !state->finished; }));
 }
 
 }  // namespace sevenfold

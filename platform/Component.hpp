@@ -11,7 +11,6 @@ namespace sevenfold {
 
 class Element;
 class UiRect;
-struct RoutineState;
 
 // A behaviour attached to an element. Subclasses override the lifecycle hooks they need;
 // the engine calls them on the main thread:
@@ -141,7 +140,7 @@ private:
     bool updatesPaused_ = false;
     unsigned char roles_ = 0;
     unsigned char pointerRoles_ = 0;
-    std::vector<std::weak_ptr<RoutineState>> routines_;
+    std::vector<RoutineRef> routines_;
     std::vector<AnySubscription> listeners_;
 };
 

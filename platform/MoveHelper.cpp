@@ -20,10 +20,9 @@ Quat Mix(Quat a, Quat b, float f) {
 }
 
 // The tween pattern on any value. read runs in the first step; subject, when set, must still
-// exist at every step.
-template <typename Value>
-TimedRoutine Tween(float duration, std::function<Value()> read,
-                   std::function<void(const Value&)> write, Value target,
+// exist at every step. read and write are kept in the routine's frame as they are.
+template <typename Value, typename Read, typename Write>
+TimedRoutine Tween(float duration, Read read, Write write, Value target,
                    std::function<void()> onComplete, WeakRef<Element> subject, bool hasSubject) {
     auto gone = [&] { return hasSubject && !subject; };
     if (gone()) {
@@ -58,14 +57,14 @@ TimedRoutine MoveHelper::DoLocalMove(UiRect& rect, Float2 target) {
 TimedRoutine MoveHelper::DoLocalMove(UiRect& rect, Float2 target, float duration,
                                      std::function<void()> onComplete) {
     UiRect* r = &rect;
-    return Tween<Float2>(
+    return Tween(
         duration, [r] { return r->AnchoredPosition(); },
         [r](const Float2& v) { r->SetAnchoredPosition(v); }, target, std::move(onComplete),
         SubjectOf(rect), true);
 }
 
 TimedRoutine MoveHelper::DoLerp(Float2 start, Float2 target, std::function<void(Float2)> onStep) {
-    return Tween<Float2>(
+    return Tween(
         kMoveSeconds, [start] { return start; },
         [onStep = std::move(onStep)](const Float2& v) {
             if (onStep) {
@@ -77,14 +76,14 @@ TimedRoutine MoveHelper::DoLerp(Float2 start, Float2 target, std::function<void(
 
 TimedRoutine MoveHelper::DoLocalScale(UiRect& rect, Float3 target) {
     UiRect* r = &rect;
-    return Tween<Float3>(
+    return Tween(
         kMoveSeconds, [r] { return r->LocalScale(); },
         [r](const Float3& v) { r->SetLocalScale(v); }, target, nullptr, SubjectOf(rect), true);
 }
 
 TimedRoutine MoveHelper::DoRotation(UiRect& rect, Quat target, std::function<void()> onComplete) {
     UiRect* r = &rect;
-    return Tween<Quat>(
+    return Tween(
         kRotationSeconds, [r] { return r->LocalRotation(); },
         [r](const Quat& v) { r->SetLocalRotation(v); }, target, std::move(onComplete),
         SubjectOf(rect), true);

@@ -8,13 +8,6 @@
 
 namespace sevenfold {
 
-RoutineState::~RoutineState() {
-    assert(!running);
-    if (handle) {
-        handle.destroy();
-    }
-}
-
 void Wait::await_suspend(TimedRoutine::Handle handle) const {
     RoutineState* state = handle.promise().state;
     assert(state && "a TimedRoutine must be started on a component before it can wait");
@@ -23,22 +16,17 @@ void Wait::await_suspend(TimedRoutine::Handle handle) const {
     state->suspendedInFrame = Engine::Current().Routines().CurrentFrame();
 }
 
-bool RoutineHandle::IsRunning() const {
-    auto state = state_.lock();
-    return state && !state->finished;
-}
-
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
-std::shared_ptr<RoutineState> RoutineScheduler::Adopt(TimedRoutine routine, Component& owner) {
+RoutineRef RoutineScheduler::Adopt(TimedRoutine routine, Component& owner) {
     if (!routine.IsValid()) {
-        return nullptr;
+        return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    RoutineRef state(new RoutineState);
     state->handle = routine.Release();
-    state->handle.promise().state = state.get();
+    state->handle.promise().state = state.Get();
     state->owner = &owner;
     state->suspendedInFrame = frame_;
     routines_.push_back(state);
@@ -53,6 +41,15 @@ void RoutineScheduler::Finish(RoutineState& state) {
     }
 }
 
+bool RoutineScheduler::Release(RoutineState& state) {
+    // A handle may keep the state for long; the condition's captures need not wait for it.
+    // Never done in Finish: a condition may stop its own routine while it runs.
+    if (state.wait.GetKind() == Wait::Kind::While) {
+        state.wait = Wait::Frame();
+    }
+    return true;
+}
+
 void RoutineScheduler::Stop(RoutineState& state) {
     if (state.finished) {
         return;
@@ -65,9 +62,9 @@ void RoutineScheduler::Stop(RoutineState& state) {
     Finish(state);
 }
 
-void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& state) {
-    // The local copy keeps the state alive even if the owner drops it during the step.
-    std::shared_ptr<RoutineState> keep = state;
+void RoutineScheduler::Step(RoutineState& state) {
+    // The local reference keeps the state alive even if the owner drops it during the step.
+    const RoutineRef keep(&state);
     keep->running = true;
     keep->handle.resume();
     keep->running = false;
@@ -80,7 +77,7 @@ void RoutineScheduler::ResumeDue(std::uint64_t frame, float gameDelta, float rea
     frame_ = frame;
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = routines_[i];
+        const RoutineRef state = routines_[i];
         if (state->finished || state->suspendedInFrame >= frame) {
             continue;
         }
@@ -103,16 +100,15 @@ void RoutineScheduler::ResumeDue(std::uint64_t frame, float gameDelta, float rea
         }
         // The condition may have stopped this very routine.
         if (due && !state->finished) {
-            Step(state);
+            Step(*state);
         }
     }
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+    std::erase_if(routines_, [](const RoutineRef& s) { return s->finished && Release(*s); });
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(),
-                      [](const std::shared_ptr<RoutineState>& s) { return !s->finished; }));
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const RoutineRef& s) { return !s->finished; }));
 }
 
 std::size_t RoutineScheduler::RunningCountUnder(const Element& root) const {
@@ -159,6 +155,7 @@ float RoutineScheduler::SecondsUntilDue(float timeScale) const {
 void RoutineScheduler::StopAll() {
     for (auto& state : routines_) {
         Stop(*state);
+        Release(*state);
     }
     routines_.clear();
 }

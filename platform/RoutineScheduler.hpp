@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/TimedRoutine.hpp"
@@ -10,22 +9,6 @@ namespace sevenfold {
 
 class Component;
 class Element;
-
-// One started routine: its coroutine, its owner and what it waits for.
-struct RoutineState {
-    TimedRoutine::Handle handle;
-    Component* owner = nullptr;
-    Wait wait = Wait::Frame();
-    float elapsed = 0;
-    std::uint64_t suspendedInFrame = 0;
-    bool running = false;
-    bool finished = false;
-
-    RoutineState() = default;
-    RoutineState(const RoutineState&) = delete;
-    RoutineState& operator=(const RoutineState&) = delete;
-    ~RoutineState();
-};
 
 // Runs every started routine of the engine, in the order they were started.
 class RoutineScheduler {
@@ -38,8 +21,8 @@ public:
     // Takes the routine (nullptr for an empty one); RunFirstStep then starts it. The two are
     // apart so that the owner can record the routine before its first step runs (that step may
     // already stop it).
-    std::shared_ptr<RoutineState> Adopt(TimedRoutine routine, Component& owner);
-    void RunFirstStep(const std::shared_ptr<RoutineState>& state) { Step(state); }
+    RoutineRef Adopt(TimedRoutine routine, Component& owner);
+    void RunFirstStep(RoutineState& state) { Step(state); }
 
     // Ends a routine without resuming it. A routine that stops itself (or has its owner
     // destroyed) from inside its own step is destroyed as soon as that step returns.
@@ -62,10 +45,12 @@ public:
     void StopAll();
 
 private:
-    void Step(const std::shared_ptr<RoutineState>& state);
+    void Step(RoutineState& state);
     static void Finish(RoutineState& state);
+    // The scheduler lets go of a finished routine; always true.
+    static bool Release(RoutineState& state);
 
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<RoutineRef> routines_;
     std::uint64_t frame_ = 0;
 };
 

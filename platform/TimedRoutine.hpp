@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cassert>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace sevenfold {
 
+class Component;
 struct RoutineState;
 
 // A routine driven by the frame loop, written as a C++20 coroutine:
@@ -149,18 +150,72 @@ inline ConditionWait WaitWhile(std::function<bool()> condition) {
     return ConditionWait(std::move(condition));
 }
 
+// One started routine: its coroutine, its owner and what it waits for. Held by the scheduler,
+// its owner and the callers' handles through a plain count (main thread only); the coroutine
+// itself goes as soon as the routine ends, the state when the last holder lets go.
+struct RoutineState {
+    TimedRoutine::Handle handle;
+    Component* owner = nullptr;
+    Wait wait = Wait::Frame();
+    float elapsed = 0;
+    std::uint64_t suspendedInFrame = 0;
+    bool running = false;
+    bool finished = false;
+    int holders = 0;
+
+    RoutineState() = default;
+    RoutineState(const RoutineState&) = delete;
+    RoutineState& operator=(const RoutineState&) = delete;
+    ~RoutineState() {
+        assert(!running);
+        if (handle) {
+            handle.destroy();
+        }
+    }
+};
+
+// A counted reference to a routine's state.
+class RoutineRef {
+public:
+    RoutineRef() = default;
+    explicit RoutineRef(RoutineState* state) : state_(state) {
+        if (state_) {
+            ++state_->holders;
+        }
+    }
+    RoutineRef(const RoutineRef& other) : RoutineRef(other.state_) {}
+    RoutineRef(RoutineRef&& other) noexcept : state_(std::exchange(other.state_, nullptr)) {}
+    RoutineRef& operator=(RoutineRef other) noexcept {
+        std::swap(state_, other.state_);
+        return *this;
+    }
+    ~RoutineRef() {
+        if (state_ && --state_->holders == 0) {
+            delete state_;
+        }
+    }
+
+    RoutineState* Get() const { return state_; }
+    RoutineState* operator->() const { return state_; }
+    RoutineState& operator*() const { return *state_; }
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    RoutineState* state_ = nullptr;
+};
+
 // The caller's handle of a started routine. Empty when the start was refused.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+    explicit RoutineHandle(RoutineRef state) : state_(std::move(state)) {}
 
     // True until the routine has finished or been stopped.
-    bool IsRunning() const;
-    const std::weak_ptr<RoutineState>& State() const { return state_; }
+    bool IsRunning() const { return state_ && !state_->finished; }
+    RoutineState* State() const { return state_.Get(); }
 
 private:
-    std::weak_ptr<RoutineState> state_;
+    RoutineRef state_;
 };
 
 }  // namespace sevenfold

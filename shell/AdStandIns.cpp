@@ -40,6 +40,11 @@ void AdStandIns::Awake() {
             }
         });
     }
+    // The package tells of every change (every frame while a full-screen stand-in shows);
+    // between changes there is nothing to follow.
+    if (LocalAdProvider* ads = Provider()) {
+        Listen(ads->Changed(), [this] { ResumeUpdates(); });
+    }
     Refresh();
 }
 
@@ -49,6 +54,7 @@ void AdStandIns::Start() {
 
 void AdStandIns::Update() {
     Refresh();
+    PauseUpdates();
 }
 
 bool AdStandIns::IsAnimating() const {

@@ -14,8 +14,10 @@ class LocalAdProvider;
 // close control (tappable once the package lets it close), and the full-screen rewarded video
 // with its countdown and close control (closing early earns nothing). One for the run: before
 // its first frame it keeps its element alive across screen loads, so put it on a root of its
-// own drawn above the screen. The elements follow the package every frame; while a full-screen
-// stand-in shows, the frame loop keeps running so that its real-time countdown advances.
+// own drawn above the screen. The elements follow the package in the Update phase of the frame
+// after each of its changes (or of the same frame, when the change comes before that phase);
+// while a full-screen stand-in shows, the frame loop keeps running so that its real-time
+// countdown advances.
 class AdStandIns : public SingleReference<AdStandIns> {
 public:
     // Editor values; each may be absent.

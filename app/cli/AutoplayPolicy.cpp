@@ -68,12 +68,15 @@ std::optional<AutoplayPolicy::Drop> AutoplayPolicy::Choose(std::span<const int> 
     best_.clear();
     int bestMerges = -1;
     std::array<DropForecast::Brick, 2> bricks;
+    forecast_.Prepare(board);
     for (const Drop& drop : candidates) {
         bricks[0] = {drop.cell, piece[0]};
         if (piece.size() == 2) {
             bricks[1] = {drop.cell + DropForecast::PairOffset(drop.turns), piece[1]};
         }
-        const int merges = forecast_.Forecast(board, std::span(bricks.data(), piece.size())).merges;
+        const std::span<const DropForecast::Brick> placed(bricks.data(), piece.size());
+        const int merges =
+            forecast_.MayMerge(placed) ? forecast_.Forecast(board, placed).merges : 0;
         if (merges > bestMerges) {
             bestMerges = merges;
             best_.clear();

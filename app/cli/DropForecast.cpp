@@ -4,7 +4,6 @@
 #include <array>
 #include <cassert>
 #include <cstdlib>
-#include <numeric>
 
 namespace sevenfold {
 namespace {
@@ -52,33 +51,87 @@ bool DropForecast::TouchesEqual(std::span<const int> cells, Int2 cell, int numbe
     return false;
 }
 
+template <typename TouchesBoard>
+bool DropForecast::AnyTouches(std::span<const Brick> bricks, TouchesBoard touchesBoard) {
+    for (const Brick& brick : bricks) {
+        if (touchesBoard(brick)) {
+            return true;
+        }
+        for (const Brick& other : bricks) {
+            const Int2 d = other.cell - brick.cell;
+            if (other.number == brick.number && std::abs(d.x) + std::abs(d.y) == 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DropForecast::Prepare(std::span<const int> board) {
+    assert(board.size() == cells_.size());
+    besides_.assign(board.size(), 0);
+    // Each number marks its four neighbours, found by index steps (a column is rows long). The
+    // sizes are locals: the marks' stores could alias the members for all the compiler knows.
+    const int columns = size_.x;
+    const int rows = size_.y;
+    std::uint32_t* marks = besides_.data();
+    std::size_t at = 0;
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y, ++at) {
+            const int number = board[at];
+            if (number < 0 || number >= 32) {
+                continue;
+            }
+            const std::uint32_t bit = 1u << number;
+            if (y + 1 < rows) {
+                marks[at + 1] |= bit;
+            }
+            if (y > 0) {
+                marks[at - 1] |= bit;
+            }
+            if (x > 0) {
+                marks[at - static_cast<std::size_t>(rows)] |= bit;
+            }
+            if (x + 1 < columns) {
+                marks[at + static_cast<std::size_t>(rows)] |= bit;
+            }
+        }
+    }
+}
+
+bool DropForecast::MayMerge(std::span<const Brick> bricks) const {
+    assert(besides_.size() == cells_.size());
+    return AnyTouches(bricks, [this](const Brick& brick) {
+        // A number the notes cannot hold is left to the forecast.
+        return brick.number < 0 || brick.number >= 32 ||
+               (besides_[static_cast<std::size_t>(Index(brick.cell))] >> brick.number & 1u) != 0;
+    });
+}
+
 DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
                                              std::span<const Brick> bricks) {
     assert(board.size() == cells_.size());
     Outcome outcome;
     // A brick with no equal neighbour, the other placed bricks counted, cannot start a merge;
     // most candidate drops end here without copying the board.
-    bool anyMerge = false;
-    for (const Brick& brick : bricks) {
-        bool touches = TouchesEqual(board, brick.cell, brick.number);
-        for (const Brick& other : bricks) {
-            const Int2 d = other.cell - brick.cell;
-            touches =
-                touches || (other.number == brick.number && std::abs(d.x) + std::abs(d.y) == 1);
-        }
-        anyMerge = anyMerge || touches;
-    }
-    if (!anyMerge) {
+    if (!AnyTouches(bricks, [&](const Brick& brick) {
+            return TouchesEqual(board, brick.cell, brick.number);
+        })) {
         return outcome;
     }
 
     std::copy(board.begin(), board.end(), cells_.begin());
     std::fill(owner_.begin(), owner_.end(), 0);
-    std::vector<std::size_t> order(bricks.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return bricks[a].number < bricks[b].number;
-    });
+    // Smallest number first, equal numbers in piece order: an insertion sort into a kept
+    // buffer, since a piece holds a brick or two.
+    order_.clear();
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        auto at = order_.end();
+        while (at != order_.begin() && bricks[*(at - 1)].number > bricks[i].number) {
+            --at;
+        }
+        order_.insert(at, i);
+    }
     placed_.clear();
     for (std::size_t i = 0; i < bricks.size(); ++i) {
         const auto at = static_cast<std::size_t>(Index(bricks[i].cell));
@@ -87,7 +140,7 @@ DropForecast::Outcome DropForecast::Forecast(std::span<const int> board,
         owner_[at] = static_cast<int>(i) + 1;
         placed_.push_back(bricks[i].cell);
     }
-    for (const std::size_t i : order) {
+    for (const std::size_t i : order_) {
         Cascade(i, outcome);
     }
     return outcome;

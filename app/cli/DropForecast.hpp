@@ -49,6 +49,12 @@ public:
     // numbers alone (the benchmark of a move without the engine).
     Outcome Apply(std::span<int> board, std::span<const Brick> bricks);
 
+    // For many forecasts on one board (a bot weighing its candidate drops): Prepare notes
+    // which numbers lie beside each cell, and MayMerge then tells cheaply whether a drop on
+    // that board can merge at all; when it says no, Forecast finds no merge either.
+    void Prepare(std::span<const int> board);
+    bool MayMerge(std::span<const Brick> bricks) const;
+
     // The cell of a pair's second brick relative to its first after `turns` quarter turns
     // clockwise (0 to 3): right, below, left, above.
     static Int2 PairOffset(int turns);
@@ -62,6 +68,10 @@ public:
 private:
     // Whether some orthogonal neighbour of the cell holds the number.
     bool TouchesEqual(std::span<const int> cells, Int2 cell, int number) const;
+    // Whether some brick has its number beside it, on the board (as touchesBoard tells) or
+    // among the bricks: the first thing every merge needs.
+    template <typename TouchesBoard>
+    static bool AnyTouches(std::span<const Brick> bricks, TouchesBoard touchesBoard);
     // Fills area_ with the connected group of the cell's number; returns its size.
     std::size_t Group(Int2 start);
     void Cascade(std::size_t brick, Outcome& outcome);
@@ -73,8 +83,12 @@ private:
     // cell no longer stands anywhere and is skipped.
     std::vector<int> owner_;
     std::vector<Int2> placed_;
+    // The placed bricks in the order they resolve.
+    std::vector<std::size_t> order_;
     std::vector<Int2> area_;
     std::vector<std::uint32_t> seen_;
+    // Per cell of the prepared board, bit n set when a neighbour holds n (numbers below 32).
+    std::vector<std::uint32_t> besides_;
     std::uint32_t stamp_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,52 @@ TEST(DropForecast, FollowsTheMergeRulesOnTheNumbers) {
                               c.bricksToMerge);
         EXPECT_EQ(forecast.Forecast(board, c.bricks), c.expected);
     }
+}
+
+// The prepared screen may only skip drops that cannot merge: on crowded random boards, with
+// every number next to every other, each drop the forecast merges must pass it, and it must
+// turn down most drops that merge nothing (or it would save nothing).
+TEST(DropForecast, ThePreparedScreenSkipsOnlyDropsThatCannotMerge) {
+    using Brick = DropForecast::Brick;
+    std::mt19937 random(7);
+    int merging = 0, skipped = 0, idle = 0;
+    for (const Int2 size : {Int2{5, 5}, Int2{4, 7}, Int2{7, 3}}) {
+        for (const int bricksToMerge : {2, 3}) {
+            DropForecast forecast(size, bricksToMerge);
+            for (int round = 0; round < 200; ++round) {
+                std::vector<int> board(static_cast<std::size_t>(size.x * size.y));
+                for (int& cell : board) {
+                    cell = random() % 3 == 0 ? 0 : static_cast<int>(random() % 7) + 1;
+                }
+                forecast.Prepare(board);
+                for (int x = 0; x < size.x; ++x) {
+                    for (int y = 0; y < size.y; ++y) {
+                        const Int2 first{x, y};
+                        const Int2 second = first + DropForecast::PairOffset(round % 4);
+                        const auto free = [&](Int2 c) {
+                            return forecast.IsOnBoard(c) &&
+                                   board[static_cast<std::size_t>(forecast.Index(c))] == 0;
+                        };
+                        if (!free(first)) {
+                            continue;
+                        }
+                        std::vector<Brick> bricks = {{first, static_cast<int>(random() % 7) + 1}};
+                        if (round % 2 == 0 && free(second)) {
+                            bricks.push_back({second, static_cast<int>(random() % 7) + 1});
+                        }
+                        const bool may = forecast.MayMerge(bricks);
+                        const int merges = forecast.Forecast(board, bricks).merges;
+                        ASSERT_TRUE(may || merges == 0) << "a merging drop was skipped";
+                        merging += merges > 0 ? 1 : 0;
+                        idle += merges == 0 ? 1 : 0;
+                        skipped += may ? 0 : 1;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(merging, 100);
+    EXPECT_GT(skipped * 2, idle) << skipped << " skipped of " << idle << " idle drops";
 }
 
 class DropForecastOnTheGame : public testing::GameScreenFixture {};

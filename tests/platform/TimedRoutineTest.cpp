@@ -160,6 +160,40 @@ TEST_F(Routines, ARoutineThatStopsItselfEndsAtItsNextWait) {
     EXPECT_EQ(log, (std::vector<std::string>{"stopped"}));
 }
 
+TimedRoutine AwaitCondition(ConditionWait condition, std::vector<std::string>& log) {
+    co_await condition;
+    log.push_back("resumed");
+}
+
+// A kept handle keeps no captures of its stopped routine's condition alive, and a condition
+// that stops its own routine while it is being tested reads its captures safely to the end.
+TEST_F(Routines, AConditionIsLetGoWhenItsRoutineEndsAndMayEndItItself) {
+    auto token = std::make_shared<int>(0);
+    RoutineHandle handle =
+        host.StartRoutine(AwaitCondition(WaitWhile([token] { return *token == 0; }), log));
+    EXPECT_GT(token.use_count(), 1);
+    host.StopRoutine(handle);
+    runner.Frame();
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(token.use_count(), 1);
+
+    // Tested first inside the start, then in the next frame's routine phase, where it stops.
+    int tests = 0;
+    handle = host.StartRoutine(AwaitCondition(WaitWhile([token, this, &tests] {
+                                                  if (++tests == 2) {
+                                                      host.StopAllRoutines();
+                                                  }
+                                                  return *token == 0;
+                                              }),
+                                              log));
+    EXPECT_TRUE(handle.IsRunning());
+    runner.Frames(2);
+    EXPECT_EQ(tests, 2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_TRUE(log.empty());
+}
+
 TimedRoutine Counter(int& count) {
     for (;;) {
         co_await WaitRealSeconds(1);
