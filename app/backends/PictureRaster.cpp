@@ -141,12 +141,17 @@ RgbaImage Unpainted(int width, int height) {
 }
 
 // The picture a recipe paints at this size; the same pixels as one canvas holding it whole.
-DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
+// Painted into `memory` when it is a blank canvas of that size (PictureRaster::Canvas).
+DrawnPicture Paint(const PictureRecipe& recipe, int width, int height, DrawnPicture memory = {}) {
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
     const int bandRows = std::max(1, kBandPixels / width);
     const int bands = (height + bandRows - 1) / bandRows;
-    DrawnPicture drawn{Unpainted(width, height), {}};
+    const auto fits = [&](const RgbaImage& image) {
+        return image.width == width && image.height == height;
+    };
+    DrawnPicture drawn{fits(memory.body) ? std::move(memory.body) : Unpainted(width, height), {}};
+    RgbaImage spareLight = fits(memory.light) ? std::move(memory.light) : RgbaImage{};
     std::mutex lightMutex;
     std::atomic<int> next{0};
     const std::function<void()> paintBands = [&] {
@@ -159,7 +164,8 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
                 {
                     std::lock_guard lock(lightMutex);
                     if (drawn.light.IsEmpty()) {
-                        drawn.light = Unpainted(width, height);
+                        drawn.light =
+                            spareLight.IsEmpty() ? Unpainted(width, height) : std::move(spareLight);
                     }
                 }
                 canvas.light.FinishInto(drawn.light);
@@ -176,15 +182,22 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
 
 }  // namespace
 
-std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width, int height) {
+std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width, int height,
+                                                DrawnPicture memory) {
     const PictureRecipe* recipe = Find(name);
     if (recipe == nullptr) {
         return std::nullopt;
     }
-    return Paint(*recipe, width, height);
+    return Paint(*recipe, width, height, std::move(memory));
 }
 
-RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
+DrawnPicture PictureRaster::Canvas(int width, int height) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    return {Unpainted(width, height), Unpainted(width, height)};
+}
+
+RgbaImage PictureRaster::DrawRounded(int width, int height, float radius, RgbaImage memory) {
     return Paint(
                [radius](PictureCanvas& canvas) {
                    const float unit = canvas.body.PixelsPerUnit();
@@ -193,7 +206,7 @@ RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
                        return sdf::Box(p, half, std::max(radius, 0.0f) / unit);
                    });
                },
-               width, height)
+               width, height, {std::move(memory), {}})
         .body;
 }
 
