@@ -1,5 +1,7 @@
 #include "app/window/OpeningAudioDevice.hpp"
 
+#include <chrono>
+
 #include "platform/HeadlessAudio.hpp"
 #include "platform/Log.hpp"
 
@@ -8,20 +10,44 @@ namespace sevenfold {
 OpeningAudioDevice::OpeningAudioDevice(std::future<std::unique_ptr<OpenAlOutput>> opening)
     : opening_(std::move(opening)) {}
 
+void OpeningAudioDevice::Settle() const {
+    std::unique_ptr<OpenAlOutput> output =
+        opening_.valid() ? opening_.get() : std::unique_ptr<OpenAlOutput>();
+    if (output) {
+        auto device = std::make_unique<OpenAlAudioDevice>(std::move(output));
+        openAl_ = device.get();
+        device_ = std::move(device);
+    } else {
+        Log::Warning("Sound: no sound device could be opened; the game runs silently");
+        device_ = std::make_unique<HeadlessAudio>();
+    }
+    for (const auto& setting : kept_) {
+        setting(*device_);
+    }
+    kept_.clear();
+}
+
+bool OpeningAudioDevice::SettleIfOpen() const {
+    if (device_ == nullptr && (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) ==
+                                                        std::future_status::ready)) {
+        Settle();
+    }
+    return device_ != nullptr;
+}
+
 AudioDevice& OpeningAudioDevice::Device() const {
     if (device_ == nullptr) {
-        std::unique_ptr<OpenAlOutput> output =
-            opening_.valid() ? opening_.get() : std::unique_ptr<OpenAlOutput>();
-        if (output) {
-            auto device = std::make_unique<OpenAlAudioDevice>(std::move(output));
-            openAl_ = device.get();
-            device_ = std::move(device);
-        } else {
-            Log::Warning("Sound: no sound device could be opened; the game runs silently");
-            device_ = std::make_unique<HeadlessAudio>();
-        }
+        Settle();
     }
     return *device_;
+}
+
+void OpeningAudioDevice::Apply(std::function<void(AudioDevice&)> setting) {
+    if (SettleIfOpen()) {
+        setting(*device_);
+    } else {
+        kept_.push_back(std::move(setting));
+    }
 }
 
 OpenAlAudioDevice* OpeningAudioDevice::OpenAl() {
@@ -29,9 +55,21 @@ OpenAlAudioDevice* OpeningAudioDevice::OpenAl() {
     return openAl_;
 }
 
+void OpeningAudioDevice::Update() {
+    if (SettleIfOpen() && openAl_ != nullptr) {
+        openAl_->Update();
+    }
+}
+
+bool OpeningAudioDevice::IsTransitioning() const {
+    return openAl_ != nullptr && openAl_->IsTransitioning();
+}
+
 void OpeningAudioDevice::LoadClip(const std::string& name, std::vector<float> samples,
                                   int sampleRate) {
-    Device().LoadClip(name, std::move(samples), sampleRate);
+    Apply([name, samples = std::move(samples), sampleRate](AudioDevice& device) mutable {
+        device.LoadClip(name, std::move(samples), sampleRate);
+    });
 }
 
 bool OpeningAudioDevice::HasClip(std::string_view name) const {
@@ -51,11 +89,13 @@ bool OpeningAudioDevice::IsPlaying(VoiceId voice) const {
 }
 
 void OpeningAudioDevice::DefineSnapshot(const std::string& name, float volume) {
-    Device().DefineSnapshot(name, volume);
+    Apply([name, volume](AudioDevice& device) { device.DefineSnapshot(name, volume); });
 }
 
 void OpeningAudioDevice::TransitionToSnapshot(std::string_view name, float seconds) {
-    Device().TransitionToSnapshot(name, seconds);
+    Apply([name = std::string(name), seconds](AudioDevice& device) {
+        device.TransitionToSnapshot(name, seconds);
+    });
 }
 
 std::string OpeningAudioDevice::CurrentSnapshot() const {

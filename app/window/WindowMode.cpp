@@ -105,7 +105,7 @@ class WindowLoop {
 public:
     // `firstFrameShown` runs once, right after the first frame was presented.
     WindowLoop(const WindowOptions& options, SdlWindow& window, Engine& engine,
-               DrawListRenderer& renderer, OpenAlAudioDevice* audio, DesktopApp& app,
+               DrawListRenderer& renderer, OpeningAudioDevice& audio, DesktopApp& app,
                std::function<void()> firstFrameShown)
         : options_(options),
           window_(window),
@@ -164,9 +164,7 @@ private:
         const double step = std::min(Seconds(frameStart - lastTick_), kLongestStep);
         lastTick_ = frameStart;
         engine_.Tick(static_cast<float>(step));
-        if (audio_ != nullptr) {
-            audio_->Update();
-        }
+        audio_.Update();
         const Clock::time_point updated = Clock::now();
 
         const Letterbox box = window_.CurrentLetterbox(engine_.CanvasSize());
@@ -196,7 +194,7 @@ private:
         }
         // A frame that changed nothing, with no work due and no input: sleep until there is.
         // A mixer transition counts real time frame by frame, so it keeps the loop awake too.
-        const bool mixing = audio_ != nullptr && audio_->IsTransitioning();
+        const bool mixing = audio_.IsTransitioning();
         // Texts drawn ahead of need, in the frame's spare time after presenting, a slice at a
         // time so that input waits no longer; the loop stays awake until they are done.
         const bool warming = renderer_.HasWarmUp() &&
@@ -274,7 +272,7 @@ private:
     SdlWindow& window_;
     Engine& engine_;
     DrawListRenderer& renderer_;
-    OpenAlAudioDevice* audio_;
+    OpeningAudioDevice& audio_;
     DesktopApp& app_;
     std::function<void()> firstFrameShown_;
     SdlInput input_;
@@ -346,7 +344,7 @@ int RunWindowMode(std::span<const std::string_view> args) {
         game->app.SetKeepScreenOn(true);
         firstPictures.Remember(renderer.Pictures().LastPrepared());
     };
-    return WindowLoop(options, *window, game->engine, renderer, game->audio.OpenAl(), game->app,
+    return WindowLoop(options, *window, game->engine, renderer, game->audio, game->app,
                       firstFrameShown)
         .Run();
 }

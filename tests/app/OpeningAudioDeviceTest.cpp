@@ -55,6 +55,29 @@ TEST_F(OpeningAudioDeviceTest, PlaysOnTheOutputOnceItIsOpen) {
     EXPECT_TRUE(logged_.empty());
 }
 
+TEST_F(OpeningAudioDeviceTest, SettingsMadeWhileOpeningReachTheDeviceInTheirOrder) {
+    std::promise<std::unique_ptr<OpenAlOutput>> opened;
+    OpeningAudioDevice device(opened.get_future());
+    PcmClip click = ClipSynth::Make("Sfx/Click");
+    device.LoadClip("Sfx/Click", std::move(click.samples), click.sampleRate);
+    device.DefineSnapshot("SfxOn", 1);
+    device.DefineSnapshot("SfxOff", 0);
+    device.TransitionToSnapshot("SfxOff", 0);
+    device.TransitionToSnapshot("SfxOn", 0);
+    device.Update();  // still opening: nothing waits
+    EXPECT_FALSE(device.IsTransitioning());
+    opened.set_value(OpenAlOutput::OpenLoopback(ClipSynth::kSampleRate));
+    device.Update();
+    OpenAlAudioDevice* openAl = device.OpenAl();
+    ASSERT_NE(openAl, nullptr) << "OpenAL Soft's loopback device is missing";
+    EXPECT_TRUE(device.HasClip("Sfx/Click"));
+    EXPECT_EQ(device.CurrentSnapshot(), "SfxOn") << "the last preset chosen";
+    EXPECT_FLOAT_EQ(openAl->MasterVolume(), 1);
+    // Over time, once settled: the transition runs through Update.
+    device.TransitionToSnapshot("SfxOff", 10);
+    EXPECT_TRUE(device.IsTransitioning());
+}
+
 TEST_F(OpeningAudioDeviceTest, WithoutAnOutputTheGameRunsSilentlyAndSaysSoOnce) {
     std::promise<std::unique_ptr<OpenAlOutput>> opened;
     opened.set_value(nullptr);
