@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <iostream>
@@ -306,6 +307,10 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     // Before any other thread: it sets the environment X reads.
     X11ComposeCache::Use();
+    // OpenAL's own error lines stay off (OpenAlOutput sets this too, as it probes); set here,
+    // before the threads that open the sound output and read the environment start, since
+    // changing the environment beside a reader of it is not safe.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     // The pictures the last start's first frame needed, painted from now on beside
     // everything else, instead of after it.
     FirstFramePictures firstPictures(FirstFramePictures::DefaultList());
