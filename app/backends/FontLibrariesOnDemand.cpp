@@ -11,6 +11,8 @@
 // for bad input (TTF_Init returns -1, so texts are not drawn; FcInit returns false, so there
 // is no fallback font), never crash.
 
+#include "app/backends/FontLibrariesOnDemand.hpp"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
@@ -33,8 +35,7 @@ struct Library {
 Library ttf{"libSDL2_ttf-2.0.so.0", {}, nullptr};
 Library fontconfig{"libfontconfig.so.1", {}, nullptr};
 
-template <typename Function>
-Function Find(Library& library, const char* name) {
+void Open(Library& library) {
     std::call_once(library.once, [&library] {
         library.handle = dlopen(library.file, RTLD_NOW | RTLD_LOCAL);
         if (library.handle == nullptr) {
@@ -43,10 +44,20 @@ Function Find(Library& library, const char* name) {
                        (error ? error : "unknown") + ")");
         }
     });
+}
+
+template <typename Function>
+Function Find(Library& library, const char* name) {
+    Open(library);
     return library.handle ? reinterpret_cast<Function>(dlsym(library.handle, name)) : nullptr;
 }
 
 }  // namespace
+
+void OpenFontLibraries() {
+    Open(ttf);
+    Open(fontconfig);
+}
 }  // namespace sevenfold
 
 // `fail` is what the call answers when the library or the function is missing.

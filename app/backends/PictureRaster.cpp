@@ -131,9 +131,19 @@ private:
 };
 
 // What a painter leaves where it painted nothing: white at no alpha.
-RgbaImage Unpainted(int width, int height) {
-    RgbaImage image{width, height,
-                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255)};
+// Memory of a Canvas for a picture of this size: allocated, not yet written.
+bool IsCanvasFor(const RgbaImage& memory, int width, int height) {
+    return memory.width == width && memory.height == height &&
+           memory.bytes.capacity() >= static_cast<std::size_t>(width) * height * 4;
+}
+
+// In `memory` when it is a canvas of that size.
+RgbaImage Unpainted(int width, int height, RgbaImage memory = {}) {
+    RgbaImage image{width, height, {}};
+    if (IsCanvasFor(memory, width, height)) {
+        image.bytes = std::move(memory.bytes);
+    }
+    image.bytes.assign(static_cast<std::size_t>(width) * height * 4, 255);
     for (std::size_t i = 3; i < image.bytes.size(); i += 4) {
         image.bytes[i] = 0;
     }
@@ -147,11 +157,8 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height, DrawnPict
     height = std::clamp(height, 1, kMaxSide);
     const int bandRows = std::max(1, kBandPixels / width);
     const int bands = (height + bandRows - 1) / bandRows;
-    const auto fits = [&](const RgbaImage& image) {
-        return image.width == width && image.height == height;
-    };
-    DrawnPicture drawn{fits(memory.body) ? std::move(memory.body) : Unpainted(width, height), {}};
-    RgbaImage spareLight = fits(memory.light) ? std::move(memory.light) : RgbaImage{};
+    DrawnPicture drawn{Unpainted(width, height, std::move(memory.body)), {}};
+    RgbaImage spareLight = std::move(memory.light);
     std::mutex lightMutex;
     std::atomic<int> next{0};
     const std::function<void()> paintBands = [&] {
@@ -164,8 +171,7 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height, DrawnPict
                 {
                     std::lock_guard lock(lightMutex);
                     if (drawn.light.IsEmpty()) {
-                        drawn.light =
-                            spareLight.IsEmpty() ? Unpainted(width, height) : std::move(spareLight);
+                        drawn.light = Unpainted(width, height, std::move(spareLight));
                     }
                 }
                 canvas.light.FinishInto(drawn.light);
@@ -194,7 +200,12 @@ std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width
 DrawnPicture PictureRaster::Canvas(int width, int height) {
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
-    return {Unpainted(width, height), Unpainted(width, height)};
+    // Only reserved: the painting thread writes it, so that the pages are first touched there
+    // and not on the thread that asks.
+    DrawnPicture canvas{{width, height, {}}, {width, height, {}}};
+    canvas.body.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    canvas.light.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    return canvas;
 }
 
 RgbaImage PictureRaster::DrawRounded(int width, int height, float radius, RgbaImage memory) {

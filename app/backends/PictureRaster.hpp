@@ -60,8 +60,8 @@ public:
     // A white rectangle with corners rounded to this radius in pixels (at most half the
     // shorter side); painted into `memory` when that is a Canvas body of its size.
     static RgbaImage DrawRounded(int width, int height, float radius, RgbaImage memory = {});
-    // Blank memory for a picture of this size, for Draw to paint into: made by one thread
-    // (whose allocator then owns it) for another to paint.
+    // Memory for a picture of this size, for Draw to paint into: allocated by one thread
+    // (whose allocator then owns it) and first written by the one that paints.
     static DrawnPicture Canvas(int width, int height);
     static bool IsKnown(std::string_view name);
     // Runs `work` on the calling thread and on the threads that paint large pictures, all at

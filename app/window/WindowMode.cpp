@@ -16,6 +16,7 @@
 #include "app/backends/ContentLocation.hpp"
 #include "app/backends/DesktopApp.hpp"
 #include "app/backends/DrawListRenderer.hpp"
+#include "app/backends/FontLibrariesOnDemand.hpp"
 #include "app/backends/FontLibrary.hpp"
 #include "app/backends/NetworkServices.hpp"
 #include "app/backends/OpenAlAudioDevice.hpp"
@@ -319,8 +320,12 @@ int RunWindowMode(std::span<const std::string_view> args) {
     SdlScreenKeyboard keyboard;
     // Everything that needs no window is made on a worker while SDL sets up its video here,
     // which waits for the display most of the time.
-    std::future<std::unique_ptr<OpenAlOutput>> audioOutput =
-        std::async(std::launch::async, [] { return OpenAlOutput::OpenDefault(); });
+    // The font libraries are loaded beside the store while the sound output opens, so that the
+    // worker finds them loaded when it comes to the fonts.
+    std::future<std::unique_ptr<OpenAlOutput>> audioOutput = std::async(std::launch::async, [] {
+        OpenFontLibraries();
+        return OpenAlOutput::OpenDefault();
+    });
     std::future<std::unique_ptr<GameStart>> starting =
         std::async(std::launch::async, [&options, &keyboard, &audioOutput] {
             return std::make_unique<GameStart>(options, keyboard, std::move(audioOutput));
