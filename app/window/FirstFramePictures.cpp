@@ -20,6 +20,11 @@ constexpr std::string_view kHeader = "sevenfold first-frame pictures 1";
 constexpr std::size_t kLongestList = 64 * 1024;
 
 std::string ReadList(const std::filesystem::path& path) {
+    // Only a plain file: opening a pipe put there would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {};
@@ -154,10 +159,18 @@ std::vector<PictureRequest> FirstFramePictures::Parse(const std::string& text) {
     if (!std::getline(lines, line) || line != kHeader) {
         return requests;
     }
+    std::size_t pixels = 0;
     while (requests.size() < kMostPictures && std::getline(lines, line)) {
-        if (auto request = ParseLine(line)) {
-            requests.push_back(std::move(*request));
+        auto request = ParseLine(line);
+        if (!request) {
+            continue;
         }
+        const std::size_t size = static_cast<std::size_t>(request->width) * request->height;
+        if (pixels + size > kMostPixels) {
+            continue;
+        }
+        pixels += size;
+        requests.push_back(std::move(*request));
     }
     return requests;
 }

@@ -23,10 +23,12 @@ namespace sevenfold {
 // frame asked for is written anew for the next start. The pixels are the same either way.
 //
 // A missing, unreadable or malformed list paints nothing; sizes are kept within the picture
-// cache's limits and the list is read to at most kMostPictures entries.
+// cache's limits, and the list is read to at most kMostPictures entries of kMostPixels in all
+// (twice a full-screen picture on a 4K display), so that no list makes a start paint more.
 class FirstFramePictures {
 public:
     static constexpr std::size_t kMostPictures = 256;
+    static constexpr std::size_t kMostPixels = 2 * 3840 * 2160;
 
     // Starts painting what the list at `list` names (nothing without a list).
     explicit FirstFramePictures(std::optional<std::filesystem::path> list);

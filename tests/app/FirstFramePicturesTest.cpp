@@ -52,6 +52,20 @@ TEST(FirstFramePictures, ReadsOnlyWellFormedLinesOfAListItKnows) {
         many += std::to_string(10 + i) + " 10 0 Coin\n";
     }
     EXPECT_EQ(FirstFramePictures::Parse(many).size(), FirstFramePictures::kMostPictures);
+    // However many the lines, no more than a couple of screens' worth of pixels is painted.
+    std::string huge = kHeader;
+    for (int i = 0; i < 10; ++i) {
+        huge += "4096 4096 0 Backgrounds/Daylight\n";
+    }
+    huge += "29 29 0 Coin\n";
+    const std::vector<PictureRequest> read = FirstFramePictures::Parse(huge);
+    std::size_t pixels = 0;
+    for (const PictureRequest& request : read) {
+        pixels += static_cast<std::size_t>(request.width) * request.height;
+    }
+    EXPECT_LE(pixels, FirstFramePictures::kMostPixels);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.back().name, "Coin") << "a small picture after the budget is spent still fits";
 }
 
 TEST(FirstFramePictures, ARememberedListIsPaintedByTheNextStart) {
