@@ -97,6 +97,7 @@ public:
     // other: what a window that keeps its pixels needs to show again.
     const std::vector<SDL_Rect>& LastDrawnAreas() const { return damage_; }
     const TextCache& Texts() const { return texts_; }
+    PictureCache& Pictures() { return pictures_; }
     // How texts are measured for drawing; layout code should use the same (Services).
     TtfTextMeasurer& Measurer() { return measurer_; }
 

@@ -78,7 +78,7 @@ bool PictureRequest::SameLook(const PictureRequest& other) const {
     return name == other.name && TintBytes(tint) == TintBytes(other.tint);
 }
 
-PictureCache::Shape PictureCache::ShapeOf(const PictureRequest& request) {
+PictureCache::Shape PictureCache::ShapeFor(const PictureRequest& request) {
     const int width = std::clamp(request.width, 1, kLargestSide);
     const int height = std::clamp(request.height, 1, kLargestSide);
     if (request.name.empty()) {
@@ -87,13 +87,18 @@ PictureCache::Shape PictureCache::ShapeOf(const PictureRequest& request) {
             static_cast<std::uint32_t>(std::lround(std::clamp(request.radius, 0.0f, 4096.0f) * 4))};
     }
     if (!PictureRaster::IsKnown(request.name)) {
-        if (warned_.insert(request.name).second) {
-            Log::Warning("Pictures: no picture named \"" + request.name +
-                         "\"; drawing a rounded shape");
-        }
         return {"Rounded", width, height, 0};
     }
     return {request.name, width, height, 0};
+}
+
+PictureCache::Shape PictureCache::ShapeOf(const PictureRequest& request) {
+    if (!request.name.empty() && !PictureRaster::IsKnown(request.name) &&
+        warned_.insert(request.name).second) {
+        Log::Warning("Pictures: no picture named \"" + request.name +
+                     "\"; drawing a rounded shape");
+    }
+    return ShapeFor(request);
 }
 
 PictureTexture PictureCache::Get(const PictureRequest& request) {
@@ -113,24 +118,99 @@ std::optional<PictureTexture> PictureCache::Find(const PictureRequest& request) 
     return it->second.picture;
 }
 
-DrawnPicture PictureCache::Paint(const Shape& shape) {
+DrawnPicture PictureCache::Paint(const Shape& shape, DrawnPicture memory) {
     const auto& [name, width, height, radius] = shape;
     if (name.empty()) {
-        return {PictureRaster::DrawRounded(width, height, radius / 4.0f), {}};
+        return {PictureRaster::DrawRounded(width, height, radius / 4.0f, std::move(memory.body)),
+                {}};
     }
-    return PictureRaster::Draw(name, width, height).value_or(DrawnPicture{});
+    return PictureRaster::Draw(name, width, height, std::move(memory)).value_or(DrawnPicture{});
 }
 
 const DrawnPicture& PictureCache::Draw(const Shape& shape) {
     Raster& raster = rasters_[shape];
     raster.lastUsed = frame_;
     if (raster.picture.body.IsEmpty()) {
-        raster.picture = Paint(shape);
+        if (auto ahead = paintedAhead_.find(shape); ahead != paintedAhead_.end()) {
+            raster.picture = std::move(ahead->second);
+            paintedAhead_.erase(ahead);
+        } else {
+            raster.picture = Paint(shape);
+        }
     }
     return raster.picture;
 }
 
+std::vector<DrawnPicture> PictureCache::PaintSideBySide(const std::vector<Shape>& shapes,
+                                                        std::vector<DrawnPicture> memory) {
+    // Large pictures first, each in bands over all the painting threads; then the others, one
+    // a thread at a time.
+    std::vector<DrawnPicture> painted(shapes.size());
+    memory.resize(shapes.size());
+    std::vector<std::size_t> small;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const auto& [name, width, height, radius] = shapes[i];
+        if (IsLarge(width, height)) {
+            painted[i] = Paint(shapes[i], std::move(memory[i]));
+        } else {
+            small.push_back(i);
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    PictureRaster::RunOnPainters([&] {
+        for (std::size_t k = next++; k < small.size(); k = next++) {
+            painted[small[k]] = Paint(shapes[small[k]]);
+        }
+    });
+    return painted;
+}
+
+std::vector<PictureCache::Painted> PictureCache::Canvases(
+    const std::vector<PictureRequest>& requests) {
+    std::vector<Shape> shapes;
+    std::vector<Painted> canvases;
+    for (const PictureRequest& request : requests) {
+        Shape shape = ShapeFor(request);
+        if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) {
+            continue;
+        }
+        const auto& [name, width, height, radius] = shape;
+        DrawnPicture memory;
+        if (IsLarge(width, height)) {
+            memory = PictureRaster::Canvas(width, height);
+            if (name.empty()) {
+                memory.light = {};  // a rounded rectangle has no light layer
+            }
+        }
+        canvases.push_back({request, std::move(memory)});
+        shapes.push_back(std::move(shape));
+    }
+    return canvases;
+}
+
+void PictureCache::PaintAhead(std::vector<Painted>& canvases) {
+    std::vector<Shape> shapes;
+    std::vector<DrawnPicture> memory;
+    for (Painted& canvas : canvases) {
+        shapes.push_back(ShapeFor(canvas.request));
+        memory.push_back(std::move(canvas.picture));
+    }
+    std::vector<DrawnPicture> pictures = PaintSideBySide(shapes, std::move(memory));
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        canvases[i].picture = std::move(pictures[i]);
+    }
+}
+
+void PictureCache::TakePainted(std::vector<Painted> painted) {
+    for (Painted& one : painted) {
+        if (!one.picture.body.IsEmpty()) {
+            paintedAhead_[ShapeOf(one.request)] = std::move(one.picture);
+        }
+    }
+}
+
 void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
+    lastPrepared_ = requests;
     std::vector<Shape> shapes;
     std::vector<Coloured> colours;
     for (const PictureRequest& request : requests) {
@@ -146,30 +226,20 @@ void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
             raster != rasters_.end() && !raster->second.picture.body.IsEmpty()) {
             continue;
         }
+        if (auto ahead = paintedAhead_.find(shape); ahead != paintedAhead_.end()) {
+            Raster& raster = rasters_[shape];
+            raster.picture = std::move(ahead->second);
+            raster.lastUsed = frame_;
+            paintedAhead_.erase(ahead);
+            continue;
+        }
         if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
             shapes.push_back(std::move(shape));
         }
     }
     // A single picture is painted when asked for, in bands of its own.
     if (shapes.size() >= 2) {
-        // Large pictures first, each in bands over all the painting threads; then the
-        // others, one a thread at a time.
-        std::vector<DrawnPicture> painted(shapes.size());
-        std::vector<std::size_t> small;
-        for (std::size_t i = 0; i < shapes.size(); ++i) {
-            const auto& [name, width, height, radius] = shapes[i];
-            if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
-                painted[i] = Paint(shapes[i]);
-            } else {
-                small.push_back(i);
-            }
-        }
-        std::atomic<std::size_t> next{0};
-        PictureRaster::RunOnPainters([&] {
-            for (std::size_t k = next++; k < small.size(); k = next++) {
-                painted[small[k]] = Paint(shapes[small[k]]);
-            }
-        });
+        std::vector<DrawnPicture> painted = PaintSideBySide(shapes, {});
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             Raster& raster = rasters_[shapes[i]];
             raster.picture = std::move(painted[i]);
@@ -188,7 +258,7 @@ void PictureCache::ColourSideBySide(const std::vector<Coloured>& colours) {
     std::vector<std::size_t> small;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const auto& [name, width, height, radius] = std::get<0>(colours[i]);
-        if (static_cast<std::size_t>(width) * height < kKeptRasterPixels) {
+        if (!IsLarge(width, height)) {
             small.push_back(i);
             continue;
         }
@@ -325,7 +395,7 @@ PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
     entry.picture = {texture, ++made_, opaque};
     // A large picture is not kept beside its texture: it is painted again in the rare case
     // that another colour of it is asked for (a theme change), instead of holding megabytes.
-    if (static_cast<std::size_t>(width) * height >= kKeptRasterPixels) {
+    if (IsLarge(width, height)) {
         rasters_.erase(shape);
     }
     return entry.picture;
@@ -333,6 +403,7 @@ PictureTexture PictureCache::Colour(const Shape& shape, ColorRgba tint) {
 
 void PictureCache::Sweep() {
     ++frame_;
+    paintedAhead_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeptFrames) {
             if (it->second.picture.texture != nullptr) {

@@ -73,6 +73,26 @@ public:
     // the painting threads, so that the Gets that follow in this frame find them made (a
     // frame that needs many new pictures at once: the first, or one after a resize).
     void Prepare(const std::vector<PictureRequest>& requests);
+    // What the last Prepare was asked for.
+    const std::vector<PictureRequest>& LastPrepared() const { return lastPrepared_; }
+
+    // A picture painted away from the renderer (PaintAhead), not yet coloured.
+    struct Painted {
+        PictureRequest request;
+        DrawnPicture picture;
+    };
+    // One entry a shape of these requests, holding the memory its picture will be painted in
+    // when it is large. Made on the thread that will free the pictures (the main thread): the
+    // program's allocator (mimalloc) reuses freed memory only on the thread that allocated
+    // it, and the painting thread ends.
+    static std::vector<Painted> Canvases(const std::vector<PictureRequest>& requests);
+    // Paints the canvases' pictures side by side on the painting threads, the way Prepare
+    // would. Any thread; blocks until done.
+    static void PaintAhead(std::vector<Painted>& canvases);
+    // Pictures painted ahead, for the next Prepare or Get to colour instead of painting them;
+    // those still unused at the next Sweep are dropped, so that a guess that missed holds no
+    // memory.
+    void TakePainted(std::vector<Painted> painted);
     void Sweep();
     std::size_t TextureCount() const { return textures_.size(); }
 
@@ -90,13 +110,23 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // The shape drawn for the request; ShapeOf also warns, once, of an unknown name.
+    static Shape ShapeFor(const PictureRequest& request);
     Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
     // A texture to colour a picture of this size into (streaming when pixels are locked in
     // place), or nullptr.
     SDL_Texture* NewTexture(int width, int height) const;
-    static DrawnPicture Paint(const Shape& shape);
+    // Painted into `memory` when that is a canvas of the shape's size.
+    static DrawnPicture Paint(const Shape& shape, DrawnPicture memory = {});
+    // The shapes painted side by side on the painting threads, in their order, large ones into
+    // the memory given for them.
+    static std::vector<DrawnPicture> PaintSideBySide(const std::vector<Shape>& shapes,
+                                                     std::vector<DrawnPicture> memory);
+    static bool IsLarge(int width, int height) {
+        return static_cast<std::size_t>(width) * height >= kKeptRasterPixels;
+    }
     // Makes the textures of these pictures, already painted, colouring them side by side on
     // the painting threads.
     void ColourSideBySide(const std::vector<Coloured>& colours);
@@ -110,6 +140,8 @@ private:
     std::map<Shape, Raster, std::less<>> rasters_;
     std::map<Coloured, Texture, std::less<>> textures_;
     std::set<std::string, std::less<>> warned_;
+    std::vector<PictureRequest> lastPrepared_;
+    std::map<Shape, DrawnPicture, std::less<>> paintedAhead_;
     std::uint64_t frame_ = 0;
     std::uint64_t made_ = 0;
 };

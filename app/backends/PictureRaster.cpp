@@ -131,9 +131,19 @@ private:
 };
 
 // What a painter leaves where it painted nothing: white at no alpha.
-RgbaImage Unpainted(int width, int height) {
-    RgbaImage image{width, height,
-                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255)};
+// Memory of a Canvas for a picture of this size: allocated, not yet written.
+bool IsCanvasFor(const RgbaImage& memory, int width, int height) {
+    return memory.width == width && memory.height == height &&
+           memory.bytes.capacity() >= static_cast<std::size_t>(width) * height * 4;
+}
+
+// In `memory` when it is a canvas of that size.
+RgbaImage Unpainted(int width, int height, RgbaImage memory = {}) {
+    RgbaImage image{width, height, {}};
+    if (IsCanvasFor(memory, width, height)) {
+        image.bytes = std::move(memory.bytes);
+    }
+    image.bytes.assign(static_cast<std::size_t>(width) * height * 4, 255);
     for (std::size_t i = 3; i < image.bytes.size(); i += 4) {
         image.bytes[i] = 0;
     }
@@ -141,12 +151,14 @@ RgbaImage Unpainted(int width, int height) {
 }
 
 // The picture a recipe paints at this size; the same pixels as one canvas holding it whole.
-DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
+// Painted into `memory` when it is a blank canvas of that size (PictureRaster::Canvas).
+DrawnPicture Paint(const PictureRecipe& recipe, int width, int height, DrawnPicture memory = {}) {
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
     const int bandRows = std::max(1, kBandPixels / width);
     const int bands = (height + bandRows - 1) / bandRows;
-    DrawnPicture drawn{Unpainted(width, height), {}};
+    DrawnPicture drawn{Unpainted(width, height, std::move(memory.body)), {}};
+    RgbaImage spareLight = std::move(memory.light);
     std::mutex lightMutex;
     std::atomic<int> next{0};
     const std::function<void()> paintBands = [&] {
@@ -159,7 +171,7 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
                 {
                     std::lock_guard lock(lightMutex);
                     if (drawn.light.IsEmpty()) {
-                        drawn.light = Unpainted(width, height);
+                        drawn.light = Unpainted(width, height, std::move(spareLight));
                     }
                 }
                 canvas.light.FinishInto(drawn.light);
@@ -176,15 +188,27 @@ DrawnPicture Paint(const PictureRecipe& recipe, int width, int height) {
 
 }  // namespace
 
-std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width, int height) {
+std::optional<DrawnPicture> PictureRaster::Draw(std::string_view name, int width, int height,
+                                                DrawnPicture memory) {
     const PictureRecipe* recipe = Find(name);
     if (recipe == nullptr) {
         return std::nullopt;
     }
-    return Paint(*recipe, width, height);
+    return Paint(*recipe, width, height, std::move(memory));
 }
 
-RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
+DrawnPicture PictureRaster::Canvas(int width, int height) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    // Only reserved: the painting thread writes it, so that the pages are first touched there
+    // and not on the thread that asks.
+    DrawnPicture canvas{{width, height, {}}, {width, height, {}}};
+    canvas.body.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    canvas.light.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    return canvas;
+}
+
+RgbaImage PictureRaster::DrawRounded(int width, int height, float radius, RgbaImage memory) {
     return Paint(
                [radius](PictureCanvas& canvas) {
                    const float unit = canvas.body.PixelsPerUnit();
@@ -193,7 +217,7 @@ RgbaImage PictureRaster::DrawRounded(int width, int height, float radius) {
                        return sdf::Box(p, half, std::max(radius, 0.0f) / unit);
                    });
                },
-               width, height)
+               width, height, {std::move(memory), {}})
         .body;
 }
 

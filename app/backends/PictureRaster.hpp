@@ -53,11 +53,16 @@ struct DrawnPicture {
 class PictureRaster {
 public:
     // The picture at this size (each side kept within 1 … 4096 pixels), or nothing for an
-    // unknown name.
-    static std::optional<DrawnPicture> Draw(std::string_view name, int width, int height);
+    // unknown name. It is painted into `memory` when that is a Canvas of its size (its light
+    // layer dropped when the picture has none).
+    static std::optional<DrawnPicture> Draw(std::string_view name, int width, int height,
+                                            DrawnPicture memory = {});
     // A white rectangle with corners rounded to this radius in pixels (at most half the
-    // shorter side).
-    static RgbaImage DrawRounded(int width, int height, float radius);
+    // shorter side); painted into `memory` when that is a Canvas body of its size.
+    static RgbaImage DrawRounded(int width, int height, float radius, RgbaImage memory = {});
+    // Memory for a picture of this size, for Draw to paint into: allocated by one thread
+    // (whose allocator then owns it) and first written by the one that paints.
+    static DrawnPicture Canvas(int width, int height);
     static bool IsKnown(std::string_view name);
     // Runs `work` on the calling thread and on the threads that paint large pictures, all at
     // once, and returns when every one has returned: for painting several pictures side by

@@ -30,9 +30,6 @@ void PickSize(int& width, int& height) {
     width = height * 9 / 16;
 }
 
-// Whether the machine has a graphics device an accelerated renderer could use. Without one,
-// OpenGL would only be Mesa's software rasteriser, which costs tens of megabytes of resident
-// memory for no gain over SDL's own software renderer.
 // SDL2_image's PNG writer, opened for the first screenshot instead of linked: the image
 // formats it brings load a dozen libraries that a game drawing its own pictures never needs.
 using SavePngFunction = int (*)(SDL_Surface* surface, const char* file);
@@ -44,6 +41,9 @@ SavePngFunction PngWriter() {
     return writer;
 }
 
+// Whether the machine has a graphics device an accelerated renderer could use. Without one,
+// OpenGL would only be Mesa's software rasteriser, which costs tens of megabytes of resident
+// memory for no gain over SDL's own software renderer.
 bool HasGraphicsDevice() {
     std::error_code error;
     for (const char* path : {"/dev/dri", "/dev/nvidia0"}) {
@@ -62,6 +62,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL would stop the screen saver while starting its video, round trips to the session
+    // bus and the display on the way to the first frame; the game asks for it itself once its
+    // first frame shows (DesktopApp::SetKeepScreenOn).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL would fall back to drawing off screen, where nobody sees the game; only a choice
     // made on purpose (SDL_VIDEODRIVER) may do that.
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;

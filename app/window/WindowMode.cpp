@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "app/backends/ContentLocation.hpp"
 #include "app/backends/DesktopApp.hpp"
 #include "app/backends/DrawListRenderer.hpp"
+#include "app/backends/FontLibrariesOnDemand.hpp"
 #include "app/backends/FontLibrary.hpp"
 #include "app/backends/NetworkServices.hpp"
 #include "app/backends/OpenAlAudioDevice.hpp"
@@ -22,12 +25,13 @@
 #include "app/backends/SdlWindow.hpp"
 #include "app/backends/SqliteStore.hpp"
 #include "app/backends/X11ComposeCache.hpp"
+#include "app/window/FirstFramePictures.hpp"
 #include "app/window/FrameLog.hpp"
 #include "app/window/GameClipLoader.hpp"
 #include "app/window/GameClips.hpp"
+#include "app/window/OpeningAudioDevice.hpp"
 #include "app/window/WindowOptions.hpp"
 #include "platform/Engine.hpp"
-#include "platform/HeadlessAudio.hpp"
 #include "platform/LocalAdProvider.hpp"
 #include "platform/Log.hpp"
 #include "platform/RND.hpp"
@@ -49,30 +53,21 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-std::unique_ptr<AudioDevice> OpenAudio(OpenAlAudioDevice*& openAl) {
-    if (auto output = OpenAlOutput::OpenDefault()) {
-        auto device = std::make_unique<OpenAlAudioDevice>(std::move(output));
-        openAl = device.get();
-        return device;
-    }
-    Log::Warning("Sound: no sound device could be opened; the game runs silently");
-    openAl = nullptr;
-    return std::make_unique<HeadlessAudio>();
-}
-
 // The store, sound, fonts, content and engine: what the game needs besides the window. Made
 // on one thread and then used on another (the main thread), never on both at once.
 struct GameStart {
-    GameStart(const WindowOptions& options, ScreenKeyboard& keyboard)
+    // `audioOutput`: the sound output, being opened on a thread of its own.
+    GameStart(const WindowOptions& options, ScreenKeyboard& keyboard,
+              std::future<std::unique_ptr<OpenAlOutput>> audioOutput)
         : store(options.store.value_or(SqliteStore::DefaultPath())),
           seed(Seeded(options, store)),
-          audio(OpenAudio(openAl)),
+          audio(std::move(audioOutput)),
           measurer(fonts),
           ads(options.ads),
           // Content the game cannot play as written is reported naming its files and fields,
           // and the program stops before its first frame.
           boot({.devices = {.store = &store,
-                            .audio = audio.get(),
+                            .audio = &audio,
                             .http = &network.Http(),
                             .ads = &ads,
                             .network = &network.Network(),
@@ -97,8 +92,7 @@ struct GameStart {
 
     SqliteStore store;
     std::uint64_t seed;
-    OpenAlAudioDevice* openAl = nullptr;
-    std::unique_ptr<AudioDevice> audio;
+    OpeningAudioDevice audio;
     DesktopApp app;
     NetworkServices network;
     FontLibrary fonts;
@@ -111,14 +105,17 @@ struct GameStart {
 
 class WindowLoop {
 public:
+    // `firstFrameShown` runs once, right after the first frame was presented.
     WindowLoop(const WindowOptions& options, SdlWindow& window, Engine& engine,
-               DrawListRenderer& renderer, OpenAlAudioDevice* audio, DesktopApp& app)
+               DrawListRenderer& renderer, OpeningAudioDevice& audio, DesktopApp& app,
+               std::function<void()> firstFrameShown)
         : options_(options),
           window_(window),
           engine_(engine),
           renderer_(renderer),
           audio_(audio),
           app_(app),
+          firstFrameShown_(std::move(firstFrameShown)),
           input_(engine),
           frameSeconds_(1.0 / std::max(window.RefreshRate(), 1)) {
         if (options.frameLog) {
@@ -161,14 +158,15 @@ public:
 private:
     // One turn of the loop; false when the screenshot of the last frame failed.
     bool Frame(bool lastFrame) {
-        const bool gotInput = WaitForWork();
+        // Input is read from the second frame on: nothing can have been pressed on a window
+        // not yet drawn, and the display's first events (mapping, focus, the keyboard's
+        // state) cost SDL several round trips to it that would delay the first picture.
+        const bool gotInput = frames_ > 0 && WaitForWork();
         const Clock::time_point frameStart = Clock::now();
         const double step = std::min(Seconds(frameStart - lastTick_), kLongestStep);
         lastTick_ = frameStart;
         engine_.Tick(static_cast<float>(step));
-        if (audio_ != nullptr) {
-            audio_->Update();
-        }
+        audio_.Update();
         const Clock::time_point updated = Clock::now();
 
         const Letterbox box = window_.CurrentLetterbox(engine_.CanvasSize());
@@ -185,6 +183,9 @@ private:
                 log_->FirstFramePresented();
             }
         }
+        if (frames_ == 0 && firstFrameShown_) {
+            firstFrameShown_();
+        }
         mustDraw_ = false;
         const Clock::time_point drawn = Clock::now();
 
@@ -195,7 +196,7 @@ private:
         }
         // A frame that changed nothing, with no work due and no input: sleep until there is.
         // A mixer transition counts real time frame by frame, so it keeps the loop awake too.
-        const bool mixing = audio_ != nullptr && audio_->IsTransitioning();
+        const bool mixing = audio_.IsTransitioning();
         // Texts drawn ahead of need, in the frame's spare time after presenting, a slice at a
         // time so that input waits no longer; the loop stays awake until they are done.
         const bool warming = renderer_.HasWarmUp() &&
@@ -273,8 +274,9 @@ private:
     SdlWindow& window_;
     Engine& engine_;
     DrawListRenderer& renderer_;
-    OpenAlAudioDevice* audio_;
+    OpeningAudioDevice& audio_;
     DesktopApp& app_;
+    std::function<void()> firstFrameShown_;
     SdlInput input_;
     double frameSeconds_;
     std::optional<FrameLog> log_;
@@ -306,14 +308,28 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     // Before any other thread: it sets the environment X reads.
     X11ComposeCache::Use();
+    // OpenAL's own error lines stay off (OpenAlOutput sets this too, as it probes); set here,
+    // before the threads that open the sound output and read the environment start, since
+    // changing the environment beside a reader of it is not safe.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The pictures the last start's first frame needed, painted from now on beside
+    // everything else, instead of after it.
+    FirstFramePictures firstPictures(FirstFramePictures::DefaultList());
     // Made before SDL's video starts (which the worker must not race); stopped again once the
     // window is open, since SDL starts text input with its video.
     SdlScreenKeyboard keyboard;
     // Everything that needs no window is made on a worker while SDL sets up its video here,
     // which waits for the display most of the time.
-    std::future<std::unique_ptr<GameStart>> starting = std::async(
-        std::launch::async,
-        [&options, &keyboard] { return std::make_unique<GameStart>(options, keyboard); });
+    // The font libraries are loaded beside the store while the sound output opens, so that the
+    // worker finds them loaded when it comes to the fonts.
+    std::future<std::unique_ptr<OpenAlOutput>> audioOutput = std::async(std::launch::async, [] {
+        OpenFontLibraries();
+        return OpenAlOutput::OpenDefault();
+    });
+    std::future<std::unique_ptr<GameStart>> starting =
+        std::async(std::launch::async, [&options, &keyboard, &audioOutput] {
+            return std::make_unique<GameStart>(options, keyboard, std::move(audioOutput));
+        });
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Open({"Sevenfold", options.width, options.height});
     const std::unique_ptr<GameStart> game = starting.get();
@@ -321,8 +337,6 @@ int RunWindowMode(std::span<const std::string_view> args) {
         return 1;
     }
     keyboard.Hide();
-    // The screen stays on while the game runs, as on a phone.
-    game->app.SetKeepScreenOn(true);
     DrawListRenderer renderer(window->Renderer(), game->fonts, game->measurer);
     if (!game->boot.IsClean() || !game->boot.HasGameScreen()) {
         Log::Error("sevenfold: the content has problems (above); fix them first");
@@ -330,10 +344,19 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
 
     // The clips are made while the first frame is built and drawn.
-    const GameClipLoader clips(game->engine, *game->audio,
+    const GameClipLoader clips(game->engine, game->audio,
                                GameClipNames(game->boot.Content().GameIds()));
     game->engine.LoadScreen(GameScreen::kName);
-    return WindowLoop(options, *window, game->engine, renderer, game->openAl, game->app).Run();
+    renderer.Pictures().TakePainted(firstPictures.Take());
+    const auto firstFrameShown = [&] {
+        // The screen stays on while the game runs, as on a phone. Asked once the first frame
+        // shows, as it costs round trips to the session bus and the display.
+        game->app.SetKeepScreenOn(true);
+        firstPictures.Remember(renderer.Pictures().LastPrepared());
+    };
+    return WindowLoop(options, *window, game->engine, renderer, game->audio, game->app,
+                      firstFrameShown)
+        .Run();
 }
 
 }  // namespace sevenfold

@@ -70,6 +70,43 @@ TEST(SideBySidePreparation, PicturesComeOutAsPaintedOneByOne) {
     EXPECT_EQ(prepared.TextureCount(), made) << "nothing was made again";
 }
 
+TEST(SideBySidePreparation, PicturesPaintedAheadComeOutAsPaintedHere) {
+    // A guess as a start makes it from the last start's list: most shapes right (one of them
+    // asked for in two tints), one shape the frame does not ask for, and one the guess lacks.
+    const std::vector<PictureRequest> guess = {{"", 76, 75, 12.1f, {1, 1, 1, 1}},
+                                               {"Backgrounds/Daylight", 300, 310, 0, {1, 1, 1, 1}},
+                                               {"Brick", 60, 61, 0, {1, 1, 1, 1}},
+                                               {"Coin", 44, 44, 0, {1, 1, 1, 1}}};
+    const std::vector<PictureRequest> asked = {{"", 76, 75, 12.1f, {0.52f, 0.65f, 0.62f, 1}},
+                                               {"", 76, 75, 12.1f, {0.96f, 0.74f, 0.38f, 1}},
+                                               {"Backgrounds/Daylight", 300, 310, 0, {1, 1, 1, 1}},
+                                               {"Brick", 60, 61, 0, {0.3f, 0.6f, 0.9f, 1}},
+                                               {"Icons/Pause", 40, 40, 0, {1, 1, 1, 1}}};
+    std::vector<PictureCache::Painted> painted = PictureCache::Canvases(guess);
+    PictureCache::PaintAhead(painted);
+    ASSERT_EQ(painted.size(), guess.size());
+    for (const PictureCache::Painted& one : painted) {
+        EXPECT_FALSE(one.picture.body.IsEmpty()) << one.request.name;
+    }
+    Target ahead;
+    Target plainTarget;
+    PictureCache cache(ahead.renderer);
+    PictureCache plain(plainTarget.renderer);
+    cache.TakePainted(std::move(painted));
+    cache.Prepare(asked);
+    for (const PictureRequest& request : asked) {
+        const PictureTexture a = cache.Get(request);
+        const PictureTexture b = plain.Get(request);
+        ASSERT_NE(a.texture, nullptr) << request.name;
+        ASSERT_NE(b.texture, nullptr) << request.name;
+        EXPECT_EQ(a.opaque, b.opaque) << request.name;
+        EXPECT_EQ(ahead.Shown(a.texture, request.width, request.height),
+                  plainTarget.Shown(b.texture, request.width, request.height))
+            << request.name << " " << request.width << "x" << request.height;
+    }
+    EXPECT_EQ(cache.LastPrepared().size(), asked.size());
+}
+
 TEST(SideBySidePreparation, TextsComeOutAsDrawnOneByOne) {
     FontLibrary fonts;
     if (!fonts.IsAvailable()) {

@@ -38,9 +38,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(display.Ready()) << test::ReadText(dir / "xvfb.log"); }
 
     std::vector<std::string> Env() const {
-        // Windowed sanitizer runs: the X and D-Bus libraries leak on purpose.
-        return {"DISPLAY=" + display.Name(), "ASAN_OPTIONS=detect_leaks=0", "WAYLAND_DISPLAY",
-                "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
+        // Windowed sanitizer runs: the X and D-Bus libraries leak on purpose. The game's
+        // cache folder is the test's own.
+        return {"DISPLAY=" + display.Name(), "ASAN_OPTIONS=detect_leaks=0",
+                "WAYLAND_DISPLAY",           "SDL_VIDEODRIVER",
+                "SDL_RENDER_DRIVER",         "XDG_CACHE_HOME=" + (dir.Path() / "cache").string()};
     }
     static std::string Program() { return std::string(SEVENFOLD_BIN_DIR) + "/sevenfold"; }
     std::string Store() const { return (dir / "store.sqlite3").string(); }
@@ -208,6 +210,25 @@ TEST_F(WindowTest, ADraggedPieceLandsOnTheBoardIsSavedAndShowsInAScreenshot) {
     const Float2 side{config.cellSize * 0.35f, 0};
     EXPECT_NE(pixel(cellCentre(bricks[0]) + side), pixel(cellCentre(empty) + side));
     SDL_FreeSurface(image);
+}
+
+TEST_F(WindowTest, TheFirstFramesPicturesAreNotedForTheNextStartAndADamagedListIsHarmless) {
+    const auto list = dir / "cache" / "sevenfold" / "first-frame-pictures";
+    const std::vector<std::string> run{Program(),  "--store", Store(),  "--seed", "1",
+                                       "--frames", "3",       "--size", "450x800"};
+    ASSERT_EQ(ChildProcess::Run(run, Env(), dir / "first.log"), 0)
+        << test::ReadText(dir / "first.log");
+    const std::string noted = test::ReadText(list);
+    EXPECT_EQ(noted.rfind("sevenfold first-frame pictures 1\n", 0), 0u) << noted;
+    // The screen's background at the window's size in pixels.
+    EXPECT_NE(noted.find("\n450 800 0 Backgrounds/"), std::string::npos) << noted;
+
+    // Damaged or stale: the game starts as without a list and notes the right one again.
+    std::ofstream(list, std::ios::trunc)
+        << "sevenfold first-frame pictures 1\n99999 3 0 Coin\n\x01\x02 garbage\n12 12 0 Coin\n";
+    ASSERT_EQ(ChildProcess::Run(run, Env(), dir / "again.log"), 0)
+        << test::ReadText(dir / "again.log");
+    EXPECT_EQ(test::ReadText(list), noted);
 }
 
 // The theme panel with the mouse: the palette button opens it, a tile makes its theme
