@@ -334,7 +334,7 @@ void Engine::JoinBatch() {
 }
 
 void Engine::ElementMoved(const Element& element) {
-    NoteStructureChanged();
+    NoteStructureChanged(element);
     if (updateOrderDirty_) {
         return;
     }
@@ -554,7 +554,7 @@ void Engine::ReleaseDead() {
 }
 
 void Engine::NoteDestroyed(Component& component) {
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (component.stepping_) {
         stepperDestroyed_ = true;
     }
@@ -721,7 +721,7 @@ std::size_t Engine::ElementCount() const {
 // Lifecycle --------------------------------------------------------------------------------
 
 void Engine::ComponentAttached(Component& component) {
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (component.element_->IsDestroying()) {
         component.MarkDestroyed();
         return;
@@ -756,7 +756,7 @@ void Engine::Refresh(Component& component) {
         return;
     }
     component.enabledActive_ = wanted;
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
@@ -840,7 +840,7 @@ void Engine::DestroyElement(Element& element) {
     for (Component* c : components) {
         if (c->enabledActive_) {
             c->enabledActive_ = false;
-            NoteStructureChanged();
+            NoteStructureChanged(*c);
             c->OnDisable();
         }
     }
@@ -855,7 +855,7 @@ void Engine::DestroyElement(Element& element) {
         e->MarkDestroyed();
     }
     Bury(element.DetachFromContainer());
-    NoteStructureChanged();
+    NoteElementDestroyed(element);
     destroyElements_ = std::move(elements);
     destroyComponents_ = std::move(components);
 }
@@ -869,7 +869,7 @@ void Engine::DestroyComponent(Component& component) {
     component.listeners_.clear();
     if (component.enabledActive_) {
         component.enabledActive_ = false;
-        NoteStructureChanged();
+        NoteStructureChanged(component);
         component.OnDisable();
     }
     if (component.awoken_) {
