@@ -202,7 +202,7 @@ bool TreeHitTest::Redo(const Engine& engine, const Element& element) {
                 inherited.hitTestable = EnabledWith(above, Component::kHitTester) != nullptr;
                 if (!inherited.inLayer || layer->OverrideSorting()) {
                     inherited.bucket = -1;
-                    for (std::size_t b = 0; b < usedBuckets_; ++b) {
+                    for (std::size_t b = 0; b < usedBuckets_ && inherited.bucket < 0; ++b) {
                         if (buckets_[b].open && buckets_[b].owner == &above) {
                             inherited.bucket = static_cast<std::int32_t>(b);
                         }
