@@ -105,6 +105,7 @@ void TreeHitTest::NoteDestroyed(const Element& element) {
         return;
     }
     std::erase_if(places_, [&](const Element* place) { return IsInside(*place, element); });
+    SortIndex();
     Forget(element);
 }
 
@@ -116,6 +117,7 @@ void TreeHitTest::Update(const Engine& engine) {
     if (places_.empty()) {
         return;
     }
+    SortIndex();
     // Everything stale goes first, so that each subtree is placed among current entries only.
     for (const Element* place : places_) {
         Forget(*place);
@@ -146,7 +148,7 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     freeNodes_.clear();
     clips_.clear();
     index_.clear();
-    rebuilding_ = true;
+    indexSorted_ = false;
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
         buckets_[i].open = false;
@@ -160,8 +162,6 @@ void TreeHitTest::Rebuild(const Engine& engine) {
             }
         }
     }
-    rebuilding_ = false;
-    std::sort(index_.begin(), index_.end());
 
     // Buckets were opened in tree order. Layers are few: a stable insertion sort, which needs
     // no buffer (stable_sort allocates).
@@ -276,6 +276,13 @@ void TreeHitTest::Forget(const Element& element) {
     }
 }
 
+void TreeHitTest::SortIndex() {
+    if (!indexSorted_) {
+        std::sort(index_.begin(), index_.end());
+        indexSorted_ = true;
+    }
+}
+
 std::int32_t TreeHitTest::NodeOf(const Element& element) const {
     const auto it = std::lower_bound(index_.begin(), index_.end(), IndexEntry{&element, 0});
     return it != index_.end() && it->element == &element ? it->node : -1;
@@ -311,10 +318,11 @@ std::int32_t TreeHitTest::NewNode(const Node& node) {
         // Another mask's clip, if any.
         clips_[static_cast<std::size_t>(index)] = Clip{};
     }
-    // The whole pass sorts its index once at the end.
+    // The whole pass leaves its index to be sorted when a change first needs it.
     const IndexEntry entry{node.element, index};
     index_.insert(
-        rebuilding_ ? index_.end() : std::lower_bound(index_.begin(), index_.end(), entry), entry);
+        !indexSorted_ ? index_.end() : std::lower_bound(index_.begin(), index_.end(), entry),
+        entry);
     return index;
 }
 

@@ -104,7 +104,8 @@ private:
     bool Redo(const Engine& engine, const Element& element);
     // Drops the nodes and buckets of the subtree.
     void Forget(const Element& element);
-    // The element's node, or -1.
+    void SortIndex();
+    // The element's node, or -1 (the index sorted).
     std::int32_t NodeOf(const Element& element) const;
     // An alive, shown element and what is below it. What it inherits comes by reference:
     // packed into registers for each call, the fields went through memory in pieces, which
@@ -136,7 +137,8 @@ private:
         }
     };
     std::vector<IndexEntry> index_;
-    bool rebuilding_ = false;
+    // Cleared by the whole pass, which appends; set again by SortIndex.
+    bool indexSorted_ = true;
     // By node index; only masks' entries are used.
     std::vector<Clip> clips_;
     std::uint64_t clipGenerations_ = 0;
