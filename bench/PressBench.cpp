@@ -5,6 +5,7 @@
 #include "bench/BootedGame.hpp"
 #include "board/Brick.hpp"
 #include "board/NextBrickController.hpp"
+#include "platform/Graphic.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "shell/GameScreen.hpp"
 #include "shell/GameSelector.hpp"
@@ -60,6 +61,25 @@ void BM_GamePressHitTestAfterAChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GamePressHitTestAfterAChange)->Unit(benchmark::kNanosecond);
+
+// The same press after a change at one element, as a move makes (a brick placed, shown, hidden
+// or gone): only that element's subtree is passed over again before the graphics are tried.
+void BM_GamePressHitTestAfterAChangeAtABrick(benchmark::State& state) {
+    GameOnScreen game;
+    Engine& engine = game.GetEngine();
+    const Float2 point = game.PieceCentre();
+    Graphic* brick = engine.FindComponent<GameSelector>()
+                         ->CurrentPiece()
+                         ->bricks.front()
+                         ->GetElement()
+                         .FirstGraphic();
+    for (auto _ : state) {
+        brick->SetRaycastTarget(!brick->RaycastTarget());
+        brick->SetRaycastTarget(!brick->RaycastTarget());
+        benchmark::DoNotOptimize(engine.HitTestForInput(point));
+    }
+}
+BENCHMARK(BM_GamePressHitTestAfterAChangeAtABrick)->Unit(benchmark::kNanosecond);
 
 // The same answer found as pointer input used to find it: the whole draw list built, then
 // searched from the top. Side by side with the one above.

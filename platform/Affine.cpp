@@ -82,18 +82,6 @@ std::optional<Affine> Affine::Inverse() const {
     return r;
 }
 
-std::optional<Float2> Affine::UnprojectOntoPlane(Float2 p) const {
-    // Screen x, y of local (u, v, 0) are linear in u and v; solve the 2 × 2 system.
-    float a = m_[0][0], b = m_[0][1], c = m_[1][0], d = m_[1][1];
-    float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f) {
-        return std::nullopt;
-    }
-    float px = p.x - m_[0][3];
-    float py = p.y - m_[1][3];
-    return Float2{(d * px - b * py) / det, (a * py - c * px) / det};
-}
-
 Affine operator*(const Affine& a, const Affine& b) {
     Affine r;
     if (a.diagonal_ && b.diagonal_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "platform/Float2.hpp"
@@ -24,6 +25,7 @@ public:
 
     // The local point (z = 0) that projects onto screen point p along the view axis, or
     // nothing when the element's plane is seen edge-on.
+    // Inline: every hit test asks it of each graphic it tries.
     std::optional<Float2> UnprojectOntoPlane(Float2 p) const;
 
     friend Affine operator*(const Affine& a, const Affine& b);
@@ -34,5 +36,17 @@ private:
     // screen's elements: products of two such maps skip the terms that are zero.
     bool diagonal_ = true;
 };
+
+inline std::optional<Float2> Affine::UnprojectOntoPlane(Float2 p) const {
+    // Screen x, y of local (u, v, 0) are linear in u and v; solve the 2 × 2 system.
+    float a = m_[0][0], b = m_[0][1], c = m_[1][0], d = m_[1][1];
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) {
+        return std::nullopt;
+    }
+    float px = p.x - m_[0][3];
+    float py = p.y - m_[1][3];
+    return Float2{(d * px - b * py) / det, (a * py - c * px) / det};
+}
 
 }  // namespace sevenfold

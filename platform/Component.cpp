@@ -26,9 +26,9 @@ void Component::SetEnabled(bool enabled) {
     Engine::Current().Refresh(*this);
 }
 
-void Component::StructureChanged() {
+void Component::StructureChanged() const {
     if (Engine::Exists()) {
-        Engine::Current().NoteStructureChanged();
+        Engine::Current().NoteStructureChanged(*this);
     }
 }
 

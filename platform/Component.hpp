@@ -103,8 +103,8 @@ protected:
     void PauseUpdates();
     void ResumeUpdates();
     // For a setter of a field that hit testing reads (a layer's order, a graphic's raycast
-    // target): bumps Engine::StructureStamp, when an engine exists.
-    static void StructureChanged();
+    // target): bumps Engine::StructureStamp and tells the hit test, when an engine exists.
+    void StructureChanged() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

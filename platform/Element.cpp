@@ -40,7 +40,7 @@ void Element::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    Engine::Current().NoteStructureChanged();
+    Engine::Current().NoteStructureChanged(*this);
     if (IsAlive() && !destroying_) {
         Engine::Current().RefreshSubtree(*this);
     }
@@ -144,7 +144,7 @@ Element& Element::CreateChild(std::string name) {
     auto child = std::unique_ptr<Element>(new Element(std::move(name), this, &children_));
     Element& ref = *child;
     children_.push_back(std::move(child));
-    Engine::Current().NoteStructureChanged();
+    Engine::Current().NoteEmptyElementMade();
     return ref;
 }
 

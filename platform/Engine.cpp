@@ -384,7 +384,7 @@ void Engine::NoteStepless(const Component& component) {
 }
 
 void Engine::ElementMoved(const Element& element) {
-    NoteStructureChanged();
+    NoteStructureChanged(element);
     if (updateOrderDirty_) {
         return;
     }
@@ -607,7 +607,7 @@ void Engine::ReleaseDead() {
 }
 
 void Engine::NoteDestroyed(Component& component) {
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (component.stepping_) {
         stepperDestroyed_ = true;
     }
@@ -774,7 +774,7 @@ std::size_t Engine::ElementCount() const {
 // Lifecycle --------------------------------------------------------------------------------
 
 void Engine::ComponentAttached(Component& component) {
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (component.element_->IsDestroying()) {
         component.MarkDestroyed();
         return;
@@ -818,7 +818,7 @@ void Engine::Refresh(Component& component, bool elementActive) {
         return;
     }
     component.enabledActive_ = wanted;
-    NoteStructureChanged();
+    NoteStructureChanged(component);
     if (wanted) {
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
@@ -902,7 +902,7 @@ void Engine::DestroyElement(Element& element) {
     for (Component* c : components) {
         if (c->enabledActive_) {
             c->enabledActive_ = false;
-            NoteStructureChanged();
+            NoteStructureChanged(*c);
             c->OnDisable();
         }
     }
@@ -917,7 +917,7 @@ void Engine::DestroyElement(Element& element) {
         e->MarkDestroyed();
     }
     Bury(element.DetachFromContainer());
-    NoteStructureChanged();
+    NoteElementDestroyed(element);
     destroyElements_ = std::move(elements);
     destroyComponents_ = std::move(components);
 }
@@ -931,7 +931,7 @@ void Engine::DestroyComponent(Component& component) {
     component.listeners_.clear();
     if (component.enabledActive_) {
         component.enabledActive_ = false;
-        NoteStructureChanged();
+        NoteStructureChanged(component);
         component.OnDisable();
     }
     if (component.awoken_) {

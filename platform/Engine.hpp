@@ -191,9 +191,32 @@ public:
     // element made, destroyed, moved (parent, sibling place, kept) or shown/hidden; a
     // component attached, removed, or becoming enabled and active or not; a layer's sort order
     // or override sorting, a graphic's raycast target; a screen load. Rectangles moving do not
-    // count. TreeHitTest keeps its pass over the tree while the count stays. Main thread.
+    // count. Main thread.
     std::uint64_t StructureStamp() const { return structureStamp_; }
-    void NoteStructureChanged() { ++structureStamp_; }
+    // A change anywhere: the hit test's pass over the tree is made again whole.
+    void NoteStructureChanged() {
+        ++structureStamp_;
+        hitTest_.NoteChangedEverywhere();
+    }
+    // A change at this element (its components, its place, shown or hidden): only its subtree
+    // is passed over again.
+    void NoteStructureChanged(const Element& where) {
+        ++structureStamp_;
+        hitTest_.NoteChangedAt(where);
+    }
+    // A change of this component (attached, removed, enabled or disabled, a value a hit
+    // depends on); nothing for the hit test unless it is a kind that test looks for.
+    void NoteStructureChanged(const Component& where) {
+        ++structureStamp_;
+        hitTest_.NoteChangedAt(where);
+    }
+    // An element just made, with no component or child yet: nothing it holds can be hit.
+    void NoteEmptyElementMade() { ++structureStamp_; }
+    // The element and its subtree have been destroyed (their memory is still there).
+    void NoteElementDestroyed(const Element& element) {
+        ++structureStamp_;
+        hitTest_.NoteDestroyed(element);
+    }
 
 private:
     static inline Engine* current_ = nullptr;

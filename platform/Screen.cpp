@@ -12,7 +12,7 @@ Element& Screen::CreateRoot(std::string name) {
     ref.Rect().SetAnchors({0, 0}, {1, 1});
     ref.Rect().SetSizeDelta({0, 0});
     roots_.push_back(std::move(root));
-    Engine::Current().NoteStructureChanged();
+    Engine::Current().NoteEmptyElementMade();
     return ref;
 }
 

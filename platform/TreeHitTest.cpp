@@ -1,5 +1,7 @@
 #include "platform/TreeHitTest.hpp"
 
+#include <algorithm>
+
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/Layer.hpp"
@@ -24,16 +26,42 @@ inline bool Skipped(const Element& element) {
     return !element.IsAlive() || !element.ActiveSelf();
 }
 
+bool IsInside(const Element& element, const Element& ancestor) {
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (e == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The place of a root in tree order (the screen's roots, then the kept ones), or -1 for an
+// element in neither list.
+std::ptrdiff_t RootPlace(const Engine& engine, const Element& root) {
+    std::ptrdiff_t place = 0;
+    for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
+        for (const auto& listed : *roots) {
+            if (listed.get() == &root) {
+                return place;
+            }
+            ++place;
+        }
+    }
+    return -1;
+}
+
+// Beyond this many places changed between two hit tests, the whole pass is cheaper.
+constexpr std::size_t kMaxPlaces = 16;
+
 }  // namespace
 
 Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
-    if (builtAt_ != engine.StructureStamp()) {
-        Rebuild(engine);
-    }
-    // From the top: the highest sort order first, equal orders the last opened first, and in
-    // each layer the last drawn graphic first.
+    Update(engine);
+    // From the top: the highest sort order first, equal orders the last in tree order first,
+    // and in each layer the last drawn graphic first.
     for (auto bucket = order_.rbegin(); bucket != order_.rend(); ++bucket) {
-        const std::vector<std::int32_t>& graphics = buckets_[*bucket].graphics;
+        const std::vector<std::int32_t>& graphics =
+            buckets_[static_cast<std::size_t>(*bucket)].graphics;
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
             if (Takes(*it, screenPoint)) {
                 return const_cast<Element*>(nodes_[static_cast<std::size_t>(*it)].element);
@@ -43,13 +71,90 @@ Element* TreeHitTest::Find(const Engine& engine, Float2 screenPoint) {
     return nullptr;
 }
 
+void TreeHitTest::NoteChangedEverywhere() {
+    whole_ = true;
+    places_.clear();
+}
+
+void TreeHitTest::NoteChangedAtElement(const Element& element) {
+    const Element* last = places_.empty() ? nullptr : places_.back();
+    for (const Element* e = &element; e; e = e->Parent()) {
+        // What is being destroyed is dropped whole by NoteDestroyed.
+        if (!e->IsAlive() || e->IsDestroying()) {
+            return;
+        }
+        // Already to be passed over (as when a copy of a template is filled in).
+        if (e == last) {
+            return;
+        }
+    }
+    if (places_.size() == kMaxPlaces) {
+        NoteChangedEverywhere();
+        return;
+    }
+    places_.push_back(&element);
+}
+
+void TreeHitTest::NoteDestroyed(const Element& element) {
+    if (whole_) {
+        return;
+    }
+    // A root goes with a screen, or much of one: the whole pass is cheaper.
+    if (!element.Parent()) {
+        NoteChangedEverywhere();
+        return;
+    }
+    std::erase_if(places_, [&](const Element* place) { return IsInside(*place, element); });
+    SortIndex();
+    Forget(element);
+}
+
+void TreeHitTest::Update(const Engine& engine) {
+    if (whole_) {
+        Rebuild(engine);
+        return;
+    }
+    if (places_.empty()) {
+        return;
+    }
+    SortIndex();
+    // Everything stale goes first, so that each subtree is placed among current entries only.
+    for (const Element* place : places_) {
+        Forget(*place);
+    }
+    // A place inside another is passed over with it.
+    std::sort(places_.begin(), places_.end());
+    places_.erase(std::unique(places_.begin(), places_.end()), places_.end());
+    for (const Element* place : places_) {
+        bool covered = false;
+        for (const Element* e = place->Parent(); e && !covered; e = e->Parent()) {
+            covered = std::binary_search(places_.begin(), places_.end(), e);
+        }
+        if (!covered && !Redo(engine, *place)) {
+            Rebuild(engine);
+            return;
+        }
+    }
+    places_.clear();
+    if (bucketsChanged_) {
+        SortBuckets(engine);
+    }
+}
+
 void TreeHitTest::Rebuild(const Engine& engine) {
-    builtAt_ = engine.StructureStamp();
+    whole_ = false;
+    places_.clear();
     nodes_.clear();
+    freeNodes_.clear();
+    clips_.clear();
+    index_.clear();
+    indexSorted_ = false;
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
+        buckets_[i].open = false;
     }
     usedBuckets_ = 0;
+    closedBuckets_ = 0;
     for (const Element::List* roots : {&engine.ActiveScreen().Roots(), &engine.KeptRoots()}) {
         for (const auto& root : *roots) {
             if (!Skipped(*root)) {
@@ -58,26 +163,226 @@ void TreeHitTest::Rebuild(const Engine& engine) {
         }
     }
 
-    // A node index names another element now: no kept clip holds.
-    clips_.assign(nodes_.size(), Clip{});
-
-    // Layers are few: a stable insertion sort, which needs no buffer (stable_sort allocates).
+    // Buckets were opened in tree order. Layers are few: a stable insertion sort, which needs
+    // no buffer (stable_sort allocates).
     order_.resize(usedBuckets_);
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         std::size_t j = i;
-        for (; j > 0 && buckets_[order_[j - 1]].sortOrder > buckets_[i].sortOrder; --j) {
+        for (; j > 0 &&
+               buckets_[static_cast<std::size_t>(order_[j - 1])].sortOrder > buckets_[i].sortOrder;
+             --j) {
             order_[j] = order_[j - 1];
         }
-        order_[j] = i;
+        order_[j] = static_cast<std::int32_t>(i);
+    }
+    bucketsChanged_ = false;
+}
+
+bool TreeHitTest::Redo(const Engine& engine, const Element& element) {
+    // The chain from the element up: all of it shown and under a listed root, or the subtree
+    // counts for nothing (its old entries are gone already).
+    chainA_.clear();
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (Skipped(*e)) {
+            return true;
+        }
+        chainA_.push_back(e);
+    }
+    if (RootPlace(engine, *chainA_.back()) < 0) {
+        return true;
+    }
+    // What the element inherits, as Visit would have handed it down.
+    Inherited inherited;
+    for (std::size_t i = chainA_.size() - 1; i > 0; --i) {
+        const Element& above = *chainA_[i];
+        const unsigned char roles = above.RolesPresent();
+        if (roles & Component::kLayer) {
+            if (const auto* layer =
+                    static_cast<const Layer*>(EnabledWith(above, Component::kLayer))) {
+                inherited.hitTestable = EnabledWith(above, Component::kHitTester) != nullptr;
+                if (!inherited.inLayer || layer->OverrideSorting()) {
+                    inherited.bucket = -1;
+                    for (std::size_t b = 0; b < usedBuckets_ && inherited.bucket < 0; ++b) {
+                        if (buckets_[b].open && buckets_[b].owner == &above) {
+                            inherited.bucket = static_cast<std::int32_t>(b);
+                        }
+                    }
+                    if (inherited.bucket < 0) {
+                        return false;
+                    }
+                    inherited.inLayer = true;
+                }
+            }
+        }
+        if ((roles & Component::kRectMask) && EnabledWith(above, Component::kRectMask)) {
+            inherited.mask = NodeOf(above);
+            if (inherited.mask < 0) {
+                return false;
+            }
+        }
+    }
+    const auto bucket = static_cast<std::size_t>(inherited.bucket);
+    const std::size_t before = inherited.inLayer ? buckets_[bucket].graphics.size() : 0;
+    Visit(element, inherited);
+    if (inherited.inLayer) {
+        // The subtree's graphics in the layer it inherits were added last: they go before the
+        // first graphic that comes after it in tree order.
+        std::vector<std::int32_t>& graphics = buckets_[bucket].graphics;
+        const auto old = graphics.begin() + static_cast<std::ptrdiff_t>(before);
+        const auto drawnBefore = [&](std::int32_t n) {
+            return Before(engine, *nodes_[static_cast<std::size_t>(n)].element, element);
+        };
+        // Mostly the subtree comes last (just made, or moved to the end of its parent).
+        if (old != graphics.end() && old != graphics.begin() && !drawnBefore(*(old - 1))) {
+            std::rotate(std::partition_point(graphics.begin(), old, drawnBefore), old,
+                        graphics.end());
+        }
+    }
+    return true;
+}
+
+void TreeHitTest::Forget(const Element& element) {
+    // Hidden parts too: what was shown at the last pass may be hidden now.
+    const std::int32_t node = NodeOf(element);
+    if (node >= 0) {
+        Node& dropped = nodes_[static_cast<std::size_t>(node)];
+        if (dropped.bucket >= 0) {
+            std::vector<std::int32_t>& graphics =
+                buckets_[static_cast<std::size_t>(dropped.bucket)].graphics;
+            // Gone already when the layer it is listed in was dropped above.
+            const auto listed = std::find(graphics.begin(), graphics.end(), node);
+            if (listed != graphics.end()) {
+                graphics.erase(listed);
+            }
+        }
+        dropped = Node{};
+        freeNodes_.push_back(node);
+        index_.erase(std::lower_bound(index_.begin(), index_.end(), IndexEntry{&element, 0}));
+    }
+    if (element.RolesPresent() & Component::kLayer) {
+        for (std::size_t b = 0; b < usedBuckets_; ++b) {
+            Bucket& bucket = buckets_[b];
+            if (bucket.open && bucket.owner == &element) {
+                bucket.open = false;
+                bucket.owner = nullptr;
+                bucket.graphics.clear();
+                ++closedBuckets_;
+                bucketsChanged_ = true;
+            }
+        }
+    }
+    for (const auto& child : element.Children()) {
+        Forget(*child);
     }
 }
 
-std::uint32_t TreeHitTest::OpenBucket(int sortOrder) {
-    if (usedBuckets_ == buckets_.size()) {
+void TreeHitTest::SortIndex() {
+    if (!indexSorted_) {
+        std::sort(index_.begin(), index_.end());
+        indexSorted_ = true;
+    }
+}
+
+std::int32_t TreeHitTest::NodeOf(const Element& element) const {
+    const auto it = std::lower_bound(index_.begin(), index_.end(), IndexEntry{&element, 0});
+    return it != index_.end() && it->element == &element ? it->node : -1;
+}
+
+std::int32_t TreeHitTest::OpenBucket(int sortOrder, const Element& owner) {
+    std::size_t slot = usedBuckets_;
+    if (closedBuckets_ > 0) {
+        for (slot = 0; buckets_[slot].open; ++slot) {
+        }
+        --closedBuckets_;
+    } else if (usedBuckets_++ == buckets_.size()) {
         buckets_.emplace_back();
     }
-    buckets_[usedBuckets_].sortOrder = sortOrder;
-    return static_cast<std::uint32_t>(usedBuckets_++);
+    Bucket& bucket = buckets_[slot];
+    bucket.sortOrder = sortOrder;
+    bucket.owner = &owner;
+    bucket.open = true;
+    bucketsChanged_ = true;
+    return static_cast<std::int32_t>(slot);
+}
+
+std::int32_t TreeHitTest::NewNode(const Node& node) {
+    std::int32_t index = 0;
+    if (freeNodes_.empty()) {
+        index = static_cast<std::int32_t>(nodes_.size());
+        nodes_.push_back(node);
+        clips_.emplace_back();
+    } else {
+        index = freeNodes_.back();
+        freeNodes_.pop_back();
+        nodes_[static_cast<std::size_t>(index)] = node;
+        // Another mask's clip, if any.
+        clips_[static_cast<std::size_t>(index)] = Clip{};
+    }
+    // The whole pass leaves its index to be sorted when a change first needs it.
+    const IndexEntry entry{node.element, index};
+    index_.insert(
+        !indexSorted_ ? index_.end() : std::lower_bound(index_.begin(), index_.end(), entry),
+        entry);
+    return index;
+}
+
+void TreeHitTest::SortBuckets(const Engine& engine) {
+    order_.clear();
+    for (std::size_t b = 0; b < usedBuckets_; ++b) {
+        if (!buckets_[b].open) {
+            continue;
+        }
+        const Bucket& bucket = buckets_[b];
+        order_.push_back(static_cast<std::int32_t>(b));
+        std::size_t j = order_.size() - 1;
+        for (; j > 0; --j) {
+            const Bucket& lower = buckets_[static_cast<std::size_t>(order_[j - 1])];
+            if (lower.sortOrder < bucket.sortOrder ||
+                (lower.sortOrder == bucket.sortOrder &&
+                 Before(engine, *lower.owner, *bucket.owner))) {
+                break;
+            }
+            order_[j] = order_[j - 1];
+        }
+        order_[j] = static_cast<std::int32_t>(b);
+    }
+    bucketsChanged_ = false;
+}
+
+bool TreeHitTest::Before(const Engine& engine, const Element& a, const Element& b) {
+    chainA_.clear();
+    chainB_.clear();
+    for (const Element* e = &a; e; e = e->Parent()) {
+        chainA_.push_back(e);
+    }
+    for (const Element* e = &b; e; e = e->Parent()) {
+        chainB_.push_back(e);
+    }
+    // Down from the roots to where the chains part.
+    std::size_t ia = chainA_.size();
+    std::size_t ib = chainB_.size();
+    if (chainA_[ia - 1] != chainB_[ib - 1]) {
+        return RootPlace(engine, *chainA_[ia - 1]) < RootPlace(engine, *chainB_[ib - 1]);
+    }
+    for (--ia, --ib; ia > 0 && ib > 0 && chainA_[ia - 1] == chainB_[ib - 1]; --ia, --ib) {
+    }
+    if (ia == 0 || ib == 0) {
+        // One holds the other: the parent comes first.
+        return ia == 0 && ib > 0;
+    }
+    const Element* first = chainA_[ia - 1];
+    const Element* second = chainB_[ib - 1];
+    // From the back: what is placed anew is mostly added last.
+    const Element::List& siblings = chainA_[ia]->Children();
+    for (auto child = siblings.rbegin(); child != siblings.rend(); ++child) {
+        if (child->get() == second) {
+            return true;
+        }
+        if (child->get() == first) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void TreeHitTest::Visit(const Element& element, const Inherited& above) {
@@ -89,7 +394,7 @@ void TreeHitTest::Visit(const Element& element, const Inherited& above) {
                 static_cast<const Layer*>(EnabledWith(element, Component::kLayer))) {
             inherited.hitTestable = EnabledWith(element, Component::kHitTester) != nullptr;
             if (!inherited.inLayer || layer->OverrideSorting()) {
-                inherited.bucket = OpenBucket(layer->SortOrder());
+                inherited.bucket = OpenBucket(layer->SortOrder(), element);
                 inherited.inLayer = true;
             }
         }
@@ -104,13 +409,13 @@ void TreeHitTest::Visit(const Element& element, const Inherited& above) {
         (roles & Component::kRectMask) && EnabledWith(element, Component::kRectMask) != nullptr;
     // Only graphics and masks are noted: nothing else is asked for by a hit test.
     if (hitTestable || masks) {
-        const auto index = static_cast<std::int32_t>(nodes_.size());
-        nodes_.push_back({&element, inherited.mask, -1});
+        const std::int32_t index =
+            NewNode({&element, inherited.mask, -1, hitTestable ? inherited.bucket : -1});
         if (hitTestable) {
-            buckets_[inherited.bucket].graphics.push_back(index);
+            buckets_[static_cast<std::size_t>(inherited.bucket)].graphics.push_back(index);
         }
         if (masks) {
-            Node& node = nodes_.back();
+            Node& node = nodes_[static_cast<std::size_t>(index)];
             node.outerMask = inherited.mask;
             node.mask = index;
             inherited.mask = index;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "platform/Component.hpp"
 #include "platform/Float2.hpp"
 #include "platform/UiRect.hpp"
 
@@ -23,24 +25,48 @@ class Engine;
 // drawn at all (not wholly clipped away).
 //
 // One pass over the tree notes the layers, masks and hit-testable graphics in drawing order; it is
-// kept between calls and made again only once Engine::StructureStamp has moved (an element or
-// component made, destroyed, moved, shown, hidden, enabled or disabled, a layer's order or a
-// raycast target changed). Each call then tries the graphics from the top; their placements are
-// the rectangles' own kept ones (UiRect::Placement), so only what moved is placed again. Main
-// thread, any phase.
+// kept between calls and brought up to date from the engine's notes of change (Engine::
+// NoteStructureChanged): a change at an element (made, destroyed, moved, shown, hidden, a
+// component attached, removed, enabled, disabled, a layer's order or a raycast target changed)
+// has only that element's subtree passed over again and spliced in at its place; a change
+// anywhere (a screen load) has the whole pass made again. Each call then tries the graphics
+// from the top; their placements are the rectangles' own kept ones (UiRect::Placement), so
+// only what moved is placed again. Main thread, any phase.
 class TreeHitTest {
 public:
     // The topmost hit-testable element at the screen point, or nothing.
     Element* Find(const Engine& engine, Float2 screenPoint);
 
+    // Notes of change, as they happen.
+    void NoteChangedEverywhere();
+    // The element must be alive; one being destroyed (or below one) is left to NoteDestroyed.
+    void NoteChangedAt(const Element& element) {
+        if (!whole_) {
+            NoteChangedAtElement(element);
+        }
+    }
+    // Only components of a kind a hit depends on count (graphics, layers, hit testers, masks).
+    void NoteChangedAt(const Component& component) {
+        constexpr unsigned char kHitRoles =
+            Component::kGraphic | Component::kLayer | Component::kHitTester | Component::kRectMask;
+        if (!whole_ && (component.DrawRoles() & kHitRoles)) {
+            NoteChangedAtElement(component.GetElement());
+        }
+    }
+    // The element and its subtree are gone from the tree, their memory still there: whatever
+    // of them the pass holds is dropped now, while they can still be asked where they were.
+    void NoteDestroyed(const Element& element);
+
 private:
-    // A hit-testable graphic or a mask found by the pass.
+    // A hit-testable graphic or a mask found by the pass; a free slot has no element.
     struct Node {
         const Element* element = nullptr;
         // The nearest RectMask at or above the element (a node index), or -1.
         std::int32_t mask = -1;
         // Set when the element carries an enabled RectMask: the mask above its own.
         std::int32_t outerMask = -1;
+        // The bucket listing the graphic, or -1 for a mask that is not a hit-testable graphic.
+        std::int32_t bucket = -1;
     };
     // A mask's screen box (overlapping the outer ones), kept while the mask's placement and the
     // outer mask's clip are those it was made from.
@@ -52,38 +78,80 @@ private:
         RectArea box;
     };
 
+    // A layer that sorts apart, opened by its element; a closed bucket is a free slot.
     struct Bucket {
         int sortOrder = 0;
+        const Element* owner = nullptr;
+        bool open = false;
         // Node indexes of the hit-testable graphics, in drawing order.
         std::vector<std::int32_t> graphics;
     };
 
     struct Inherited {
-        std::uint32_t bucket = 0;
+        std::int32_t bucket = 0;
         bool inLayer = false;
         bool hitTestable = false;
         std::int32_t mask = -1;
     };
 
-    // The structural pass: nodes, layer buckets in order, graphics, masks.
+    void NoteChangedAtElement(const Element& element);
+    // Brings the pass up to date with the notes since the last call.
+    void Update(const Engine& engine);
+    // The whole pass: nodes, layer buckets in order, graphics, masks.
     void Rebuild(const Engine& engine);
+    // The subtree at this element passed over again; false when the pass does not hold what
+    // lies above it as expected (then it is made again whole).
+    bool Redo(const Engine& engine, const Element& element);
+    // Drops the nodes and buckets of the subtree.
+    void Forget(const Element& element);
+    void SortIndex();
+    // The element's node, or -1 (the index sorted).
+    std::int32_t NodeOf(const Element& element) const;
     // An alive, shown element and what is below it. What it inherits comes by reference:
     // packed into registers for each call, the fields went through memory in pieces, which
     // stalled every visit.
     void Visit(const Element& element, const Inherited& above);
-    std::uint32_t OpenBucket(int sortOrder);
+    std::int32_t OpenBucket(int sortOrder, const Element& owner);
+    std::int32_t NewNode(const Node& node);
+    // Buckets from the bottom: by sort order, equal orders in tree order.
+    void SortBuckets(const Engine& engine);
+    // Whether a comes before b in tree order (screen roots, then kept roots; a parent before
+    // its children), for two elements in the tree.
+    bool Before(const Engine& engine, const Element& a, const Element& b);
     const Clip& ClipOf(std::int32_t mask);
     bool Takes(std::int32_t index, Float2 screenPoint);
 
-    // The structure stamp the pass was made at (stamps start at 1).
-    std::uint64_t builtAt_ = 0;
+    // Set until the first pass, and by a change anywhere.
+    bool whole_ = true;
+    // Where changes were noted since the last call (few: beyond a handful, the whole pass is
+    // cheaper).
+    std::vector<const Element*> places_;
     std::vector<Node> nodes_;
+    std::vector<std::int32_t> freeNodes_;
+    // The nodes by element, sorted by address.
+    struct IndexEntry {
+        const Element* element;
+        std::int32_t node;
+        bool operator<(const IndexEntry& other) const {
+            return std::less<const Element*>()(element, other.element);
+        }
+    };
+    std::vector<IndexEntry> index_;
+    // Cleared by the whole pass, which appends; set again by SortIndex.
+    bool indexSorted_ = true;
     // By node index; only masks' entries are used.
     std::vector<Clip> clips_;
     std::uint64_t clipGenerations_ = 0;
     std::vector<Bucket> buckets_;
+    // Slots in use, open or closed, and how many of them are closed.
     std::size_t usedBuckets_ = 0;
-    std::vector<std::size_t> order_;
+    std::size_t closedBuckets_ = 0;
+    bool bucketsChanged_ = false;
+    // Open bucket indexes, from the bottom.
+    std::vector<std::int32_t> order_;
+    // Scratch for Before and Redo: chains of ancestors, root first.
+    std::vector<const Element*> chainA_;
+    std::vector<const Element*> chainB_;
 };
 
 }  // namespace sevenfold

@@ -60,10 +60,7 @@ Affine UiRect::LocalToParentIn(const RectArea& parent) const {
     return Affine::Compose(LocalPositionIn(parent), localRotation_, localScale_);
 }
 
-const UiRect::WorldPlacement& UiRect::Placement() const {
-    if (kept_.confirmedAt == changes_) {
-        return kept_;
-    }
+const UiRect::WorldPlacement& UiRect::Confirm() const {
     // The parent's placement first: its area is what this one is placed in.
     const Element* parentElement = owner_->Parent();
     const WorldPlacement* parent = parentElement ? &parentElement->Rect().Placement() : nullptr;

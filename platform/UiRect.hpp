@@ -81,7 +81,9 @@ public:
         // cache built on a placement can tell whether it still holds (never 0).
         std::uint64_t generation = 0;
     };
-    const WorldPlacement& Placement() const;
+    const WorldPlacement& Placement() const {
+        return kept_.confirmedAt == changes_ ? kept_ : Confirm();
+    }
 
     // To be called when the owner's parent changes: the kept placements below it no longer
     // hold (the values stay the same, so nothing else would tell).
@@ -134,6 +136,9 @@ private:
         std::uint32_t version = 0;
         Float2 canvas;
     };
+
+    // Placement when something has changed since it was last found current.
+    const WorldPlacement& Confirm() const;
 
     // Every write to a placement field goes through here, so that none is missed by version_.
     // Compared bit for bit: == would take -0 for 0 (a zero scale's sign decides an inverse) and

@@ -72,14 +72,19 @@ public:
         return points;
     }
 
-    // Shows, hides, reorders, re-sorts, moves, switches components and destroys a few things.
+    // Shows, hides, reorders, re-sorts, moves, re-parents, switches, adds and removes
+    // components, makes and destroys a few things. Between changes a hit test now and then, so
+    // that the kept pass is brought up to date from every mix of changes.
     void Mutate() {
         for (int i = 0; i < 6; ++i) {
+            if (Chance(0.3)) {
+                GetEngine().HitTest({Uniform(0, 1080), Uniform(0, 1920)});
+            }
             Element* element = elements_[Index(elements_.size())].Get();
             if (!element) {
                 continue;
             }
-            switch (Pick(0, 8)) {
+            switch (Pick(0, 11)) {
                 case 0:
                     element->SetActive(!element->ActiveSelf());
                     break;
@@ -117,8 +122,29 @@ public:
                         element->Destroy();
                     }
                     break;
-                default:
+                case 8:
                     element->AddComponent<RectMask>();
+                    break;
+                case 9:
+                    if (Element* parent = elements_[Index(elements_.size())].Get();
+                        parent && !Holds(*element, *parent)) {
+                        element->SetParent(parent, Chance(0.5));
+                    }
+                    break;
+                case 10: {
+                    Element& child = element->CreateChild("N" + std::to_string(elements_.size()));
+                    Place(child.Rect());
+                    Equip(child);
+                    Fill(child, 3);
+                    break;
+                }
+                default:
+                    if (!element->Components().empty()) {
+                        Component& c = *element->Components()[Index(element->Components().size())];
+                        if (c.IsAlive()) {
+                            element->RemoveComponent(c);
+                        }
+                    }
                     break;
             }
         }
@@ -195,6 +221,15 @@ private:
         if (Chance(0.04)) {
             element.AddComponent<ModalPanel>();
         }
+    }
+
+    static bool Holds(const Element& ancestor, const Element& element) {
+        for (const Element* e = &element; e; e = e->Parent()) {
+            if (e == &ancestor) {
+                return true;
+            }
+        }
+        return false;
     }
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
