@@ -44,6 +44,7 @@ TEST(ThemeColorTest, NamesEveryColourTypeAndNothingElse) {
     // Each listed name finds its own number; near-misses (case, prefixes, a shared first
     // letter, lengths of another name) find none.
     const std::vector<std::string>& names = ThemeColor::Names();
+    ASSERT_EQ(names.size(), ThemeColor::kCount);
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(ThemeColor::Named(names[i]), static_cast<ColorType>(i));
