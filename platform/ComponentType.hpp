@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -43,13 +45,38 @@ public:
     // the element the path names (the build has checked it carries the component).
     void Apply(Component& component, const FieldSpec& field, const FieldValue& value,
                Element* target) const {
-        appliers_[field.slot](component, value, target);
+        const Applier& applier = appliers_[field.slot];
+        applier.apply(applier, component, value, target);
     }
     // Runs after every field of the whole tree is set, before any component is awoken.
     virtual void Finish(Component& component) const = 0;
 
 protected:
-    using Applier = std::function<void(Component&, const FieldValue&, Element*)>;
+    // Sets one field: a plain function with the member it sets kept beside it as bytes (a
+    // pointer to a data member or to a member function), so that a build applying a field
+    // makes one direct call. A setter given as a function is kept in `function`.
+    struct Applier {
+        using Function = std::function<void(Component&, const FieldValue&, Element*)>;
+        void (*apply)(const Applier& self, Component&, const FieldValue&, Element*) = nullptr;
+        alignas(std::max_align_t) unsigned char member[16] = {};
+        Function function;
+
+        template <typename M>
+        static Applier For(M pointer,
+                           void (*apply)(const Applier&, Component&, const FieldValue&, Element*)) {
+            static_assert(sizeof(M) <= sizeof(Applier::member) && std::is_trivially_copyable_v<M>);
+            Applier applier;
+            std::memcpy(applier.member, &pointer, sizeof pointer);
+            applier.apply = apply;
+            return applier;
+        }
+        template <typename M>
+        M Member() const {
+            M pointer;
+            std::memcpy(&pointer, member, sizeof pointer);
+            return pointer;
+        }
+    };
 
     ComponentTypeBase(std::string name, ComponentKind kind, std::type_index type)
         : name_(std::move(name)), kind_(kind), types_{type} {}
@@ -166,10 +193,12 @@ public:
     requires std::is_base_of_v<C, T> ComponentType& Field(std::string name, V C::*member,
                                                           Need need = Need::Required) {
         using Traits = screen_field::Traits<V>;
+        using Member = V C::*;
         AddField(Spec<V>(std::move(name), need),
-                 [member](Component& c, const FieldValue& v, Element* target) {
-                     static_cast<T&>(c).*member = Traits::From(v, target);
-                 });
+                 Applier::For(member, [](const Applier& self, Component& c, const FieldValue& v,
+                                         Element* target) {
+                     static_cast<T&>(c).*(self.Member<Member>()) = Traits::From(v, target);
+                 }));
         return *this;
     }
 
@@ -178,10 +207,12 @@ public:
                                                              Need need = Need::Required) {
         using Value = std::remove_cvref_t<V>;
         using Traits = screen_field::Traits<Value>;
+        using Member = void (C::*)(V);
         AddField(Spec<Value>(std::move(name), need),
-                 [setter](Component& c, const FieldValue& v, Element* target) {
-                     (static_cast<T&>(c).*setter)(Traits::From(v, target));
-                 });
+                 Applier::For(setter, [](const Applier& self, Component& c, const FieldValue& v,
+                                         Element* target) {
+                     (static_cast<T&>(c).*(self.Member<Member>()))(Traits::From(v, target));
+                 }));
         return *this;
     }
 
@@ -193,9 +224,11 @@ public:
         for (auto& [text, value] : names) {
             spec.enumNames.emplace_back(std::move(text), static_cast<int>(value));
         }
-        AddField(std::move(spec), [setter](Component& c, const FieldValue& v, Element*) {
-            (static_cast<T&>(c).*setter)(static_cast<E>(v.integer));
-        });
+        using Member = void (C::*)(E);
+        AddField(std::move(spec), Applier::For(setter, [](const Applier& self, Component& c,
+                                                          const FieldValue& v, Element*) {
+                     (static_cast<T&>(c).*(self.Member<Member>()))(static_cast<E>(v.integer));
+                 }));
         return *this;
     }
 
@@ -204,10 +237,14 @@ public:
     ComponentType& Setter(std::string name, std::function<void(T&, V)> set,
                           Need need = Need::Required) {
         using Traits = screen_field::Traits<V>;
-        AddField(Spec<V>(std::move(name), need),
-                 [set = std::move(set)](Component& c, const FieldValue& v, Element* target) {
-                     set(static_cast<T&>(c), Traits::From(v, target));
-                 });
+        Applier applier;
+        applier.function = [set = std::move(set)](Component& c, const FieldValue& v,
+                                                  Element* target) {
+            set(static_cast<T&>(c), Traits::From(v, target));
+        };
+        applier.apply = [](const Applier& self, Component& c, const FieldValue& v,
+                           Element* target) { self.function(c, v, target); };
+        AddField(Spec<V>(std::move(name), need), std::move(applier));
         return *this;
     }
 

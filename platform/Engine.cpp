@@ -589,6 +589,11 @@ void Engine::ReleaseDead() {
     if (constructionDepth_ > 0 || releaseHolds_ > 0) {
         return;
     }
+    // Every destroyed object is buried here until released, so with none buried the lists
+    // below hold no dead entry: most frames destroy nothing and need no pass over them.
+    if (deadElements_.empty() && deadComponents_.empty()) {
+        return;
+    }
     // A queued component destroyed before its Start leaves an empty place, so the queue still
     // reads as work for the next frame, as it did before the memory went.
     for (Component*& queued : startQueue_) {

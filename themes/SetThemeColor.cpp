@@ -12,7 +12,7 @@ std::optional<ColorRgba> SetThemeColor::ThemeColor(const ThemePreset& theme, Col
                                                    int index) {
     // A type read from content may lie outside the enumeration.
     const auto value = static_cast<std::size_t>(type);
-    if (value >= sevenfold::ThemeColor::Names().size()) {
+    if (value >= sevenfold::ThemeColor::kCount) {
         return std::nullopt;
     }
     return sevenfold::ThemeColor::Pick(theme, type, index);
@@ -22,7 +22,7 @@ void SetThemeColor::Start() {
     if (GetElement().FirstGraphic() == nullptr) {
         Log::Warning("SetThemeColor on " + GetElement().Name() + " has nothing to colour");
     }
-    if (!ThemeColor(ThemePreset::BuiltInDefault(), colorType, index)) {
+    if (static_cast<std::size_t>(colorType) >= sevenfold::ThemeColor::kCount) {
         Log::Warning("SetThemeColor on " + GetElement().Name() + " has an unknown colour type " +
                      std::to_string(static_cast<int>(colorType)));
     }

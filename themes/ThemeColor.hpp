@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ enum class ColorType {
 struct ThemeColor {
     // "Text", "Background", "Field", "Label", "Sprite", "Empty", "Button", in number order.
     static const std::vector<std::string>& Names();
+    // How many there are: a ColorType read from content is valid below this.
+    static constexpr std::size_t kCount = 7;
     static std::optional<ColorType> Named(std::string_view name);
 
     // The theme's colour of that type; the list types (Label, Sprite, Button) take the entry

@@ -16,10 +16,11 @@ std::unique_ptr<ThemeController>& Slot() {
 
 }  // namespace
 
-ThemeController& ThemeController::Instance() {
+ThemeController& ThemeController::Create() {
     std::unique_ptr<ThemeController>& instance = Slot();
     if (!instance) {
         instance.reset(new ThemeController());
+        current_ = instance.get();
         instance->LoadThemeCollection();
         instance->progressUpdate = UserProgress::Current().ProgressUpdate.Scoped(
             [controller = instance.get()] { controller->OnProgressUpdate(); });
@@ -28,6 +29,7 @@ ThemeController& ThemeController::Instance() {
 }
 
 void ThemeController::ResetForTests() {
+    current_ = nullptr;
     Slot().reset();
 }
 

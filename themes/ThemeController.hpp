@@ -21,7 +21,8 @@ class ThemeController {
 public:
     // Created on first use: loads the current game's collection (raising ThemeChanged) and
     // follows UserProgress::ProgressUpdate from then on.
-    static ThemeController& Instance();
+    // Inline: builds ask for it at every themed colour.
+    static ThemeController& Instance() { return current_ ? *current_ : Create(); }
     // Tests only: forgets the instance (and its listeners); reset UserProgress with it.
     static void ResetForTests();
 
@@ -53,6 +54,7 @@ public:
 
 private:
     ThemeController() = default;
+    static ThemeController& Create();
     void LoadThemeCollection();
     void OnProgressUpdate();
 
@@ -60,6 +62,8 @@ private:
     std::shared_ptr<const ThemePreset> currentTheme;
     std::string currentGameId;
     Event<>::Subscription progressUpdate;
+    // The instance while it exists (owned by the slot in ThemeController.cpp).
+    static inline ThemeController* current_ = nullptr;
 };
 
 }  // namespace sevenfold

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "themes/ColorJson.hpp"
+#include "themes/ThemeColor.hpp"
 #include "themes/ThemePreset.hpp"
 
 namespace sevenfold {
@@ -36,6 +37,22 @@ TEST(ThemeColorTest, ReadsHexColoursAndRefusesAnythingElse) {
         if (c.color) {
             EXPECT_EQ(json::ParseColor(json::FormatColor(*c.color)), c.color) << "round trip";
         }
+    }
+}
+
+TEST(ThemeColorTest, NamesEveryColourTypeAndNothingElse) {
+    // Each listed name finds its own number; near-misses (case, prefixes, a shared first
+    // letter, lengths of another name) find none.
+    const std::vector<std::string>& names = ThemeColor::Names();
+    ASSERT_EQ(names.size(), ThemeColor::kCount);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(ThemeColor::Named(names[i]), static_cast<ColorType>(i));
+    }
+    for (const char* wrong : {"", "text", "Tex", "Texts", "B", "Backgroun", "Buttons", "Bottom",
+                              "Buttonxxxx", "Fiel", "Lable", "Sprit", "Emptyy", "Color", "T"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(ThemeColor::Named(wrong), std::nullopt);
     }
 }
 
