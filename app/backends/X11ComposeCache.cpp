@@ -1,7 +1,10 @@
 #include "app/backends/X11ComposeCache.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+
+#include "app/backends/CacheFolder.hpp"
 
 namespace sevenfold {
 
@@ -9,15 +12,11 @@ std::filesystem::path X11ComposeCache::Use() {
     if (std::getenv("XCOMPOSECACHE") != nullptr) {
         return {};
     }
-    std::filesystem::path folder;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
-        folder = cache;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        folder = std::filesystem::path(home) / ".cache";
-    } else {
+    const std::optional<std::filesystem::path> cache = GameCacheFolder();
+    if (!cache) {
         return {};
     }
-    folder /= "sevenfold/x11-compose";
+    const std::filesystem::path folder = *cache / "x11-compose";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {

@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "app/backends/CacheFolder.hpp"
 #include "app/backends/PictureRaster.hpp"
 #include "platform/Log.hpp"
 
@@ -141,15 +141,11 @@ bool FirstFramePictures::Remember(const std::vector<PictureRequest>& asked) cons
 }
 
 std::optional<std::filesystem::path> FirstFramePictures::DefaultList() {
-    std::filesystem::path folder;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
-        folder = cache;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        folder = std::filesystem::path(home) / ".cache";
-    } else {
+    const std::optional<std::filesystem::path> cache = GameCacheFolder();
+    if (!cache) {
         return std::nullopt;
     }
-    return folder / "sevenfold" / "first-frame-pictures";
+    return *cache / "first-frame-pictures";
 }
 
 std::vector<PictureRequest> FirstFramePictures::Parse(const std::string& text) {
