@@ -41,13 +41,12 @@ void RoutineScheduler::Finish(RoutineState& state) {
     }
 }
 
-bool RoutineScheduler::Release(RoutineState& state) {
+void RoutineScheduler::Release(RoutineState& state) {
     // A handle may keep the state for long; the condition's captures need not wait for it.
     // Never done in Finish: a condition may stop its own routine while it runs.
     if (state.wait.GetKind() == Wait::Kind::While) {
         state.wait = Wait::Frame();
     }
-    return true;
 }
 
 void RoutineScheduler::Stop(RoutineState& state) {
@@ -103,7 +102,13 @@ void RoutineScheduler::ResumeDue(std::uint64_t frame, float gameDelta, float rea
             Step(*state);
         }
     }
-    std::erase_if(routines_, [](const RoutineRef& s) { return s->finished && Release(*s); });
+    std::erase_if(routines_, [](const RoutineRef& s) {
+        if (!s->finished) {
+            return false;
+        }
+        Release(*s);
+        return true;
+    });
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

@@ -47,8 +47,8 @@ public:
 private:
     void Step(RoutineState& state);
     static void Finish(RoutineState& state);
-    // The scheduler lets go of a finished routine; always true.
-    static bool Release(RoutineState& state);
+    // The scheduler lets go of a finished routine.
+    static void Release(RoutineState& state);
 
     std::vector<RoutineRef> routines_;
     std::uint64_t frame_ = 0;
