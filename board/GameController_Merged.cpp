@@ -163,13 +163,10 @@ void GameController_Merged::SaveGame() {
         return;
     }
     FieldNumbers(savedField_);
-    savedPiece_.clear();
     if (const NextBrickController* piece = nextBrickController.Get()) {
-        for (const auto& brick : piece->bricks) {
-            if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
-                savedPiece_.push_back(numbered->Number());
-            }
-        }
+        piece->Numbers(savedPiece_);
+    } else {
+        savedPiece_.clear();
     }
     gameState->SetField(savedField_);
     gameState->SetNextBricks(savedPiece_);

@@ -10,6 +10,15 @@
 
 namespace sevenfold {
 
+void NextBrickController::Numbers(std::vector<int>& numbers) const {
+    numbers.clear();
+    for (const auto& brick : bricks) {
+        if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
+            numbers.push_back(numbered->Number());
+        }
+    }
+}
+
 NextBrickController::NextBrickController() {
     PointerClick.Subscribe([](NextBrickController&) {});
     PointerUp.Subscribe([](NextBrickController&) {});

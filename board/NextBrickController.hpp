@@ -37,6 +37,8 @@ public:
     // The bricks now in the piece, in order, children of the piece positioned from its centre.
     // Every one is a MergedBrick. Filled and emptied by the board.
     std::vector<WeakRef<Brick>> bricks;
+    // The numbers of the piece's numbered bricks, in order; numbers is emptied and reused.
+    void Numbers(std::vector<int>& numbers) const;
 
     // Raised on a tap with the piece.
     Event<NextBrickController&> PointerClick;

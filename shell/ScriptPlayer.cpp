@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/Button.hpp"
-#include "platform/ComponentCast.hpp"
 #include "platform/InputField.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalAdProvider.hpp"
@@ -384,22 +383,11 @@ std::string ScriptPlayer::StateJson() const {
     const GameSelector& selector = *Selector();
     const GameController_Merged& game = *selector.CurrentGame();
     const Int2 size = game.bricksCount;
-    std::vector<int> field(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0);
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
-            if (const NumberedBrick* brick = game.BrickAt({x, y})) {
-                field[static_cast<std::size_t>(GameState::FieldIndex({x, y}, size.y))] =
-                    brick->Number();
-            }
-        }
-    }
+    std::vector<int> field;
+    game.FieldNumbers(field);
     std::vector<int> nextBricks;
     if (const NextBrickController* piece = selector.CurrentPiece()) {
-        for (const auto& brick : piece->bricks) {
-            if (const auto* numbered = ComponentCast<NumberedBrick>(brick.Get())) {
-                nextBricks.push_back(numbered->Number());
-            }
-        }
+        piece->Numbers(nextBricks);
     }
     const auto& state = game.State();
     json::Json line;
