@@ -11,31 +11,13 @@ const std::vector<std::string>& ThemeColor::Names() {
 }
 
 std::optional<ColorType> ThemeColor::Named(std::string_view name) {
-    // Asked for every themed colour of every build: the first letter picks the one or two
-    // candidates, so that a lookup compares one or two names, not the list.
-    if (name.empty()) {
-        return std::nullopt;
+    const std::vector<std::string>& names = Names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return static_cast<ColorType>(i);
+        }
     }
-    auto match = [name](std::string_view candidate, ColorType type) -> std::optional<ColorType> {
-        return name == candidate ? std::optional<ColorType>(type) : std::nullopt;
-    };
-    switch (name.front()) {
-        case 'T':
-            return match("Text", ColorType::Text);
-        case 'B':
-            return name.size() == 6 ? match("Button", ColorType::Button)
-                                    : match("Background", ColorType::Background);
-        case 'F':
-            return match("Field", ColorType::Field);
-        case 'L':
-            return match("Label", ColorType::Label);
-        case 'S':
-            return match("Sprite", ColorType::Sprite);
-        case 'E':
-            return match("Empty", ColorType::Empty);
-        default:
-            return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 ColorRgba ThemeColor::Pick(const ThemePreset& theme, ColorType type, int index) {
