@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -40,6 +39,15 @@ bool ParseInt(std::string_view field, int& value) {
     return error == std::errc() && end == field.data() + field.size();
 }
 
+// What a list may name; anything else is painted when drawn, as without a list.
+bool IsListable(const PictureRequest& request) {
+    return request.width >= 1 && request.height >= 1 &&
+           request.width <= PictureCache::kLargestSide &&
+           request.height <= PictureCache::kLargestSide && std::isfinite(request.radius) &&
+           request.radius >= 0 && request.radius <= PictureCache::kLargestSide &&
+           (request.name.empty() || PictureRaster::IsKnown(request.name));
+}
+
 // "width height radius name", the name possibly empty (a rounded rectangle).
 std::optional<PictureRequest> ParseLine(std::string_view line) {
     std::string_view fields[3];
@@ -52,25 +60,18 @@ std::optional<PictureRequest> ParseLine(std::string_view line) {
         line.remove_prefix(space + 1);
     }
     PictureRequest request;
-    if (!ParseInt(fields[0], request.width) || !ParseInt(fields[1], request.height) ||
-        request.width < 1 || request.height < 1 || request.width > PictureCache::kLargestSide ||
-        request.height > PictureCache::kLargestSide) {
+    if (!ParseInt(fields[0], request.width) || !ParseInt(fields[1], request.height)) {
         return std::nullopt;
     }
     // from_chars, unlike strtof, reads the same whatever the locale.
     const std::string_view radius = fields[2];
     const auto [end, error] =
         std::from_chars(radius.data(), radius.data() + radius.size(), request.radius);
-    if (error != std::errc() || end != radius.data() + radius.size() ||
-        !std::isfinite(request.radius) || request.radius < 0 ||
-        request.radius > PictureCache::kLargestSide) {
-        return std::nullopt;
-    }
-    if (!line.empty() && !PictureRaster::IsKnown(line)) {
+    if (error != std::errc() || end != radius.data() + radius.size()) {
         return std::nullopt;
     }
     request.name = std::string(line);
-    return request;
+    return IsListable(request) ? std::optional(std::move(request)) : std::nullopt;
 }
 
 }  // namespace
@@ -110,8 +111,12 @@ std::vector<PictureCache::Painted> FirstFramePictures::Take() {
 }
 
 bool FirstFramePictures::Remember(const std::vector<PictureRequest>& asked) const {
+    // A first frame that drew nothing (an empty window) says nothing of the next one.
+    if (!list_ || asked.empty()) {
+        return true;
+    }
     const std::string text = Format(asked);
-    if (!list_ || text == Format(read_)) {
+    if (text == Format(read_)) {
         return true;
     }
     std::error_code error;
@@ -175,13 +180,10 @@ std::string FirstFramePictures::Format(const std::vector<PictureRequest>& reques
     std::ostringstream out;
     out << kHeader << '\n';
     std::set<std::string> lines;
+    // Within the bounds Parse reads, so that a list read back formats as it was written.
+    std::size_t pixels = 0;
     for (const PictureRequest& request : requests) {
-        // What a list cannot name is painted when drawn, as without one.
-        if (lines.size() == kMostPictures ||
-            (!request.name.empty() && !PictureRaster::IsKnown(request.name)) || request.width < 1 ||
-            request.height < 1 || request.width > PictureCache::kLargestSide ||
-            request.height > PictureCache::kLargestSide || !std::isfinite(request.radius) ||
-            request.radius < 0 || request.radius > PictureCache::kLargestSide) {
+        if (lines.size() == kMostPictures || !IsListable(request)) {
             continue;
         }
         char radius[32];
@@ -192,9 +194,13 @@ std::string FirstFramePictures::Format(const std::vector<PictureRequest>& reques
         // One line a shape: the colours it is shown in are made when it is drawn.
         std::string line = std::to_string(request.width) + ' ' + std::to_string(request.height) +
                            ' ' + std::string(radius, end) + ' ' + request.name;
-        if (lines.insert(line).second) {
-            out << line << '\n';
+        const std::size_t size = static_cast<std::size_t>(request.width) * request.height;
+        if (lines.contains(line) || pixels + size > kMostPixels) {
+            continue;
         }
+        pixels += size;
+        lines.insert(line);
+        out << line << '\n';
     }
     return out.str();
 }

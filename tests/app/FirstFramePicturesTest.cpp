@@ -98,6 +98,8 @@ TEST(FirstFramePictures, ARememberedListIsPaintedByTheNextStart) {
     const auto written = std::filesystem::last_write_time(list);
     ASSERT_TRUE(second.Remember(asked));
     EXPECT_EQ(std::filesystem::last_write_time(list), written);
+    ASSERT_TRUE(second.Remember({})) << "an empty window's first frame";
+    EXPECT_EQ(std::filesystem::last_write_time(list), written);
     ASSERT_TRUE(second.Remember({{"Coin", 29, 29, 0, {1, 1, 1, 1}}}));
     EXPECT_EQ(test::ReadText(list), kHeader + "29 29 0 Coin\n");
     EXPECT_FALSE(std::filesystem::exists(list.string() + ".partial"));
