@@ -130,15 +130,21 @@ DrawnPicture PictureCache::Paint(const Shape& shape, DrawnPicture memory) {
 const DrawnPicture& PictureCache::Draw(const Shape& shape) {
     Raster& raster = rasters_[shape];
     raster.lastUsed = frame_;
-    if (raster.picture.body.IsEmpty()) {
-        if (auto ahead = paintedAhead_.find(shape); ahead != paintedAhead_.end()) {
-            raster.picture = std::move(ahead->second);
-            paintedAhead_.erase(ahead);
-        } else {
-            raster.picture = Paint(shape);
-        }
+    if (raster.picture.body.IsEmpty() && !TakeAhead(shape, raster)) {
+        raster.picture = Paint(shape);
     }
     return raster.picture;
+}
+
+bool PictureCache::TakeAhead(const Shape& shape, Raster& raster) {
+    const auto ahead = paintedAhead_.find(shape);
+    if (ahead == paintedAhead_.end()) {
+        return false;
+    }
+    raster.picture = std::move(ahead->second);
+    raster.lastUsed = frame_;
+    paintedAhead_.erase(ahead);
+    return true;
 }
 
 std::vector<DrawnPicture> PictureCache::PaintSideBySide(const std::vector<Shape>& shapes,
@@ -226,11 +232,7 @@ void PictureCache::Prepare(const std::vector<PictureRequest>& requests) {
             raster != rasters_.end() && !raster->second.picture.body.IsEmpty()) {
             continue;
         }
-        if (auto ahead = paintedAhead_.find(shape); ahead != paintedAhead_.end()) {
-            Raster& raster = rasters_[shape];
-            raster.picture = std::move(ahead->second);
-            raster.lastUsed = frame_;
-            paintedAhead_.erase(ahead);
+        if (paintedAhead_.contains(shape) && TakeAhead(shape, rasters_[shape])) {
             continue;
         }
         if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {

@@ -115,6 +115,8 @@ private:
     Shape ShapeOf(const PictureRequest& request);
     PictureTexture Colour(const Shape& shape, ColorRgba tint);
     const DrawnPicture& Draw(const Shape& shape);
+    // Moves the shape's picture painted ahead, if any, into the raster.
+    bool TakeAhead(const Shape& shape, Raster& raster);
     // A texture to colour a picture of this size into (streaming when pixels are locked in
     // place), or nullptr.
     SDL_Texture* NewTexture(int width, int height) const;

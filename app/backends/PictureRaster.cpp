@@ -130,14 +130,14 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// What a painter leaves where it painted nothing: white at no alpha.
 // Memory of a Canvas for a picture of this size: allocated, not yet written.
 bool IsCanvasFor(const RgbaImage& memory, int width, int height) {
     return memory.width == width && memory.height == height &&
            memory.bytes.capacity() >= static_cast<std::size_t>(width) * height * 4;
 }
 
-// In `memory` when it is a canvas of that size.
+// What a painter leaves where it painted nothing: white at no alpha. In `memory` when it is
+// a canvas of that size.
 RgbaImage Unpainted(int width, int height, RgbaImage memory = {}) {
     RgbaImage image{width, height, {}};
     if (IsCanvasFor(memory, width, height)) {
