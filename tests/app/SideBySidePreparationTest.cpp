@@ -39,6 +39,21 @@ struct Target {
     }
 };
 
+// Every request gives the same texture, pixel for pixel, from both caches.
+void ExpectSamePictures(PictureCache& a, Target& aTarget, PictureCache& b, Target& bTarget,
+                        const std::vector<PictureRequest>& requests) {
+    for (const PictureRequest& request : requests) {
+        const PictureTexture first = a.Get(request);
+        const PictureTexture second = b.Get(request);
+        ASSERT_NE(first.texture, nullptr) << request.name;
+        ASSERT_NE(second.texture, nullptr) << request.name;
+        EXPECT_EQ(first.opaque, second.opaque) << request.name;
+        EXPECT_EQ(aTarget.Shown(first.texture, request.width, request.height),
+                  bTarget.Shown(second.texture, request.width, request.height))
+            << request.name << " " << request.width << "x" << request.height;
+    }
+}
+
 TEST(SideBySidePreparation, PicturesComeOutAsPaintedOneByOne) {
     // Several shapes and tints, one shape in two tints, one large enough to be painted in
     // bands over all threads, and one name no picture has.
@@ -57,16 +72,7 @@ TEST(SideBySidePreparation, PicturesComeOutAsPaintedOneByOne) {
     prepared.Prepare(requests);
     const std::size_t made = prepared.TextureCount();
     EXPECT_EQ(made, requests.size()) << "every picture is made by Prepare itself";
-    for (const PictureRequest& request : requests) {
-        const PictureTexture a = prepared.Get(request);
-        const PictureTexture b = plain.Get(request);
-        ASSERT_NE(a.texture, nullptr) << request.name;
-        ASSERT_NE(b.texture, nullptr) << request.name;
-        EXPECT_EQ(a.opaque, b.opaque) << request.name;
-        EXPECT_EQ(sideBySide.Shown(a.texture, request.width, request.height),
-                  oneByOne.Shown(b.texture, request.width, request.height))
-            << request.name << " " << request.width << "x" << request.height;
-    }
+    ExpectSamePictures(prepared, sideBySide, plain, oneByOne, requests);
     EXPECT_EQ(prepared.TextureCount(), made) << "nothing was made again";
 }
 
@@ -94,16 +100,7 @@ TEST(SideBySidePreparation, PicturesPaintedAheadComeOutAsPaintedHere) {
     PictureCache plain(plainTarget.renderer);
     cache.TakePainted(std::move(painted));
     cache.Prepare(asked);
-    for (const PictureRequest& request : asked) {
-        const PictureTexture a = cache.Get(request);
-        const PictureTexture b = plain.Get(request);
-        ASSERT_NE(a.texture, nullptr) << request.name;
-        ASSERT_NE(b.texture, nullptr) << request.name;
-        EXPECT_EQ(a.opaque, b.opaque) << request.name;
-        EXPECT_EQ(ahead.Shown(a.texture, request.width, request.height),
-                  plainTarget.Shown(b.texture, request.width, request.height))
-            << request.name << " " << request.width << "x" << request.height;
-    }
+    ExpectSamePictures(cache, ahead, plain, plainTarget, asked);
     EXPECT_EQ(cache.LastPrepared().size(), asked.size());
 }
 
