@@ -26,6 +26,15 @@ std::string Element::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+bool Element::IsInside(const Element& ancestor) const {
+    for (const Element* e = this; e; e = e->parent_) {
+        if (e == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Element::ActiveInHierarchy() const {
     for (const Element* e = this; e; e = e->parent_) {
         if (!e->activeSelf_) {
@@ -99,11 +108,9 @@ void Element::SetParent(Element* parent, bool keepWorldPlacement) {
     if (parent == parent_ && parent) {
         return;
     }
-    for (Element* e = parent; e; e = e->parent_) {
-        assert(e != this && "an element cannot become its own descendant");
-        if (e == this) {
-            return;
-        }
+    if (parent && parent->IsInside(*this)) {
+        assert(false && "an element cannot become its own descendant");
+        return;
     }
     Engine& engine = Engine::Current();
     const bool wasShown = ActiveInHierarchy();

@@ -36,6 +36,8 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     // Own flag and every ancestor's.
     bool ActiveInHierarchy() const;
+    // Whether this is the ancestor or lies below it.
+    bool IsInside(const Element& ancestor) const;
 
     Element* Parent() const { return parent_; }
     std::size_t ChildCount() const { return children_.size(); }

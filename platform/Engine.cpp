@@ -496,15 +496,6 @@ int DrawnSortOrder(const Element& element) {
     return order;
 }
 
-bool IsInside(const Element* element, const Element& ancestor) {
-    for (const Element* e = element; e; e = e->Parent()) {
-        if (e == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::uint64_t Engine::PanelOpened(ModalPanel& panel) {
@@ -512,7 +503,7 @@ std::uint64_t Engine::PanelOpened(ModalPanel& panel) {
     panels_.emplace_back(panel);
     // A text input that the new panel covers stops taking the typing.
     if (InputField* focused = TextFocus()) {
-        if (TopModal() == &panel && !IsInside(&focused->GetElement(), panel.GetElement())) {
+        if (TopModal() == &panel && !focused->GetElement().IsInside(panel.GetElement())) {
             focused->EndEdit();
         }
     }
@@ -543,7 +534,7 @@ ModalPanel* Engine::TopModal() const {
 
 bool Engine::IsCoveredByModal(const Element& element) const {
     const ModalPanel* top = TopModal();
-    return top && !IsInside(&element, top->GetElement());
+    return top && !element.IsInside(top->GetElement());
 }
 
 Element* Engine::HitTestForInput(Float2 screenPoint) const {

@@ -26,15 +26,6 @@ inline bool Skipped(const Element& element) {
     return !element.IsAlive() || !element.ActiveSelf();
 }
 
-bool IsInside(const Element& element, const Element& ancestor) {
-    for (const Element* e = &element; e; e = e->Parent()) {
-        if (e == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The place of a root in tree order (the screen's roots, then the kept ones), or -1 for an
 // element in neither list.
 std::ptrdiff_t RootPlace(const Engine& engine, const Element& root) {
@@ -104,7 +95,7 @@ void TreeHitTest::NoteDestroyed(const Element& element) {
         NoteChangedEverywhere();
         return;
     }
-    std::erase_if(places_, [&](const Element* place) { return IsInside(*place, element); });
+    std::erase_if(places_, [&](const Element* place) { return place->IsInside(element); });
     SortIndex();
     Forget(element);
 }

@@ -127,7 +127,7 @@ public:
                     break;
                 case 9:
                     if (Element* parent = elements_[Index(elements_.size())].Get();
-                        parent && !Holds(*element, *parent)) {
+                        parent && !parent->IsInside(*element)) {
                         element->SetParent(parent, Chance(0.5));
                     }
                     break;
@@ -221,15 +221,6 @@ private:
         if (Chance(0.04)) {
             element.AddComponent<ModalPanel>();
         }
-    }
-
-    static bool Holds(const Element& ancestor, const Element& element) {
-        for (const Element* e = &element; e; e = e->Parent()) {
-            if (e == &ancestor) {
-                return true;
-            }
-        }
-        return false;
     }
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
