@@ -154,19 +154,7 @@ void TreeHitTest::Rebuild(const Engine& engine) {
         }
     }
 
-    // Buckets were opened in tree order. Layers are few: a stable insertion sort, which needs
-    // no buffer (stable_sort allocates).
-    order_.resize(usedBuckets_);
-    for (std::size_t i = 0; i < usedBuckets_; ++i) {
-        std::size_t j = i;
-        for (; j > 0 &&
-               buckets_[static_cast<std::size_t>(order_[j - 1])].sortOrder > buckets_[i].sortOrder;
-             --j) {
-            order_[j] = order_[j - 1];
-        }
-        order_[j] = static_cast<std::int32_t>(i);
-    }
-    bucketsChanged_ = false;
+    SortBuckets(engine);
 }
 
 bool TreeHitTest::Redo(const Engine& engine, const Element& element) {
