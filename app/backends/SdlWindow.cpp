@@ -56,6 +56,10 @@ bool HasGraphicsDevice() {
 
 }  // namespace
 
+void SdlWindow::StartCore() {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     // Smooth scaling of pictures and text; the window keeps the desktop's compositor on (it
     // is a windowed puzzle, not a full-screen game); a click into an inactive window counts.

@@ -35,6 +35,10 @@ struct WindowSettings {
 // SDL's video subsystem is started by Open and stopped with the window. Main thread only.
 class SdlWindow {
 public:
+    // Starts SDL's core: its events, and its look for the desktop's session bus, which may
+    // start a helper program. Call before any other thread starts: a process that forks
+    // while other threads load libraries or hold locks can hang. Open reports a failure.
+    static void StartCore();
     // The open window, or nothing with one error line in the log saying why (no display,
     // no renderer).
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings);

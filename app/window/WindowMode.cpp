@@ -312,6 +312,8 @@ int RunWindowMode(std::span<const std::string_view> args) {
     // before the threads that open the sound output and read the environment start, since
     // changing the environment beside a reader of it is not safe.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // Before any other thread, too: it may start a helper program.
+    SdlWindow::StartCore();
     // The pictures the last start's first frame needed, painted from now on beside
     // everything else, instead of after it.
     FirstFramePictures firstPictures(FirstFramePictures::DefaultList());

@@ -269,6 +269,36 @@ TEST_F(WindowTest, AWindowWithNothingToDoSleepsUntilTheNextInput) {
     EXPECT_EQ(woken, 0) << test::ReadText(frames);
 }
 
+// A process that forks while its other threads load libraries or hold locks can hang before
+// the child runs its program (once, the window never opened). The start may fork (SDL looks
+// for the desktop's session bus by starting a helper when none is announced), but only
+// while it is still one thread; programs started later (the web browser) share the parent's
+// memory until they run, which is safe.
+TEST_F(WindowTest, TheStartForksOnlyWhileItIsOneThread) {
+    const auto trace = dir / "clones.txt";
+    std::vector<std::string> env = Env();
+    env.push_back("DBUS_SESSION_BUS_ADDRESS");  // none announced: SDL starts its helper
+    const auto log = dir / "game.log";
+    ASSERT_EQ(ChildProcess::Run({"strace", "-f", "-qq", "-e", "trace=clone,clone3,fork,vfork", "-o",
+                                 trace.string(), Program(), "--store", Store(), "--frames", "5"},
+                                env, log),
+              0)
+        << test::ReadText(log);
+    std::istringstream lines(test::ReadText(trace));
+    int threads = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("flags=") == std::string::npos) {
+            continue;  // a call's second half, a signal, an exit
+        }
+        if (line.find("CLONE_THREAD") != std::string::npos) {
+            ++threads;
+        } else if (line.find("CLONE_VM") == std::string::npos) {
+            EXPECT_EQ(threads, 0) << "a fork beside other threads: " << line;
+        }
+    }
+    EXPECT_GT(threads, 0) << test::ReadText(trace);
+}
+
 TEST_F(WindowTest, TheThemePanelIsPlayedWithTheMouse) {
     // The how-to-play screen was closed on an earlier start.
     SqliteStore(Store()).SetInt(StoreKeys::IntroClosed, 1);
