@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/backends/AllocatorReturn.hpp"
 #include "app/backends/ContentLocation.hpp"
 #include "app/backends/DesktopApp.hpp"
 #include "app/backends/DrawListRenderer.hpp"
@@ -301,6 +302,7 @@ int RunWindowMode(std::span<const std::string_view> args) {
     }
     const WindowOptions& options = parsed.options;
 
+    ReturnFreedMemoryAtOnce();
     // Without a display nothing else is worth starting.
     if (!SdlWindow::IsDisplayNamed()) {
         SdlWindow::Open({});  // fails at once, saying why
