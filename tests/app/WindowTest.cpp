@@ -71,6 +71,10 @@ protected:
         std::istringstream ids(
             Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Sevenfold$"}));
         ids >> window.id;
+        if (window.id.empty()) {
+            ADD_FAILURE() << "the game's window did not show";
+            return window;
+        }
         std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", window.id}));
         for (std::string line; std::getline(shell, line);) {
             const auto equals = line.find('=');
