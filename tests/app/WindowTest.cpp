@@ -282,6 +282,9 @@ TEST_F(WindowTest, TheStartForksOnlyWhileItIsOneThread) {
     const auto trace = dir / "clones.txt";
     std::vector<std::string> env = Env();
     env.push_back("DBUS_SESSION_BUS_ADDRESS");  // none announced: SDL starts its helper
+    // A sound server named, though absent, is never started by the sound library (which it
+    // may do for a player without one): the test watches the game's own forks.
+    env.push_back("PULSE_SERVER=unix:" + (dir / "no-sound-server").string());
     const auto log = dir / "game.log";
     ASSERT_EQ(ChildProcess::Run({"strace", "-f", "-qq", "-e", "trace=clone,clone3,fork,vfork", "-o",
                                  trace.string(), Program(), "--store", Store(), "--frames", "5"},
