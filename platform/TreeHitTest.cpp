@@ -157,6 +157,19 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     SortBuckets(engine);
 }
 
+inline const Layer* TreeHitTest::StartedLayer(const Element& element, unsigned char roles,
+                                              Inherited& inherited) {
+    if (!(roles & Component::kLayer)) {
+        return nullptr;
+    }
+    const auto* layer = static_cast<const Layer*>(EnabledWith(element, Component::kLayer));
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    inherited.hitTestable = EnabledWith(element, Component::kHitTester) != nullptr;
+    return !inherited.inLayer || layer->OverrideSorting() ? layer : nullptr;
+}
+
 bool TreeHitTest::Redo(const Engine& engine, const Element& element) {
     // The chain from the element up: all of it shown and under a listed root, or the subtree
     // counts for nothing (its old entries are gone already).
@@ -175,23 +188,17 @@ bool TreeHitTest::Redo(const Engine& engine, const Element& element) {
     for (std::size_t i = chainA_.size() - 1; i > 0; --i) {
         const Element& above = *chainA_[i];
         const unsigned char roles = above.RolesPresent();
-        if (roles & Component::kLayer) {
-            if (const auto* layer =
-                    static_cast<const Layer*>(EnabledWith(above, Component::kLayer))) {
-                inherited.hitTestable = EnabledWith(above, Component::kHitTester) != nullptr;
-                if (!inherited.inLayer || layer->OverrideSorting()) {
-                    inherited.bucket = -1;
-                    for (std::size_t b = 0; b < usedBuckets_ && inherited.bucket < 0; ++b) {
-                        if (buckets_[b].open && buckets_[b].owner == &above) {
-                            inherited.bucket = static_cast<std::int32_t>(b);
-                        }
-                    }
-                    if (inherited.bucket < 0) {
-                        return false;
-                    }
-                    inherited.inLayer = true;
+        if (StartedLayer(above, roles, inherited)) {
+            inherited.bucket = -1;
+            for (std::size_t b = 0; b < usedBuckets_ && inherited.bucket < 0; ++b) {
+                if (buckets_[b].open && buckets_[b].owner == &above) {
+                    inherited.bucket = static_cast<std::int32_t>(b);
                 }
             }
+            if (inherited.bucket < 0) {
+                return false;
+            }
+            inherited.inLayer = true;
         }
         if ((roles & Component::kRectMask) && EnabledWith(above, Component::kRectMask)) {
             inherited.mask = NodeOf(above);
@@ -368,15 +375,9 @@ void TreeHitTest::Visit(const Element& element, const Inherited& above) {
     Inherited inherited = above;
     // The same decisions as DrawList::Visit, in the same order.
     const unsigned char roles = element.RolesPresent();
-    if (roles & Component::kLayer) {
-        if (const auto* layer =
-                static_cast<const Layer*>(EnabledWith(element, Component::kLayer))) {
-            inherited.hitTestable = EnabledWith(element, Component::kHitTester) != nullptr;
-            if (!inherited.inLayer || layer->OverrideSorting()) {
-                inherited.bucket = OpenBucket(layer->SortOrder(), element);
-                inherited.inLayer = true;
-            }
-        }
+    if (const Layer* layer = StartedLayer(element, roles, inherited)) {
+        inherited.bucket = OpenBucket(layer->SortOrder(), element);
+        inherited.inLayer = true;
     }
     bool hitTestable = false;
     if (inherited.hitTestable && inherited.inLayer && (roles & Component::kGraphic)) {

@@ -12,6 +12,7 @@ namespace sevenfold {
 
 class Element;
 class Engine;
+class Layer;
 
 // Pointer hit testing straight from the screen tree, with no draw list: the same answer as
 // DrawList::HitTest on a list rebuilt now, at a fraction of the cost (no colours, corners or
@@ -111,6 +112,10 @@ private:
     // packed into registers for each call, the fields went through memory in pieces, which
     // stalled every visit.
     void Visit(const Element& element, const Inherited& above);
+    // An element's layer decision, as DrawList::Visit makes it: notes in `inherited` whether
+    // the graphics below may be hit, and answers the layer when the element starts a bucket.
+    static const Layer* StartedLayer(const Element& element, unsigned char roles,
+                                     Inherited& inherited);
     std::int32_t OpenBucket(int sortOrder, const Element& owner);
     std::int32_t NewNode(const Node& node);
     // Buckets from the bottom: by sort order, equal orders in tree order.
