@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,7 @@ public:
 private:
     friend class Engine;
     friend class Screen;
+    friend class TreeHitTest;
 
     Element(std::string name, Element* parent, List* container);
     // The draw and pointer roles of a component type (Component::DrawRole, PointerRole).
@@ -135,6 +137,10 @@ private:
     List children_;
     std::vector<std::unique_ptr<Component>> components_;
     UiRect rect_{*this};
+    // The engine's hit test notes here which of its nodes this element is, so that finding it
+    // asks no index; the note counts only while the pass is the hit test's current one.
+    mutable std::uint64_t hitTestPass_ = 0;
+    mutable std::int32_t hitTestNode_ = -1;
 };
 
 }  // namespace sevenfold

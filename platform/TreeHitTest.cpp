@@ -1,6 +1,7 @@
 #include "platform/TreeHitTest.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Engine.hpp"
 #include "platform/Graphic.hpp"
@@ -96,7 +97,6 @@ void TreeHitTest::NoteDestroyed(const Element& element) {
         return;
     }
     std::erase_if(places_, [&](const Element* place) { return place->IsInside(element); });
-    SortIndex();
     Forget(element);
 }
 
@@ -108,7 +108,6 @@ void TreeHitTest::Update(const Engine& engine) {
     if (places_.empty()) {
         return;
     }
-    SortIndex();
     // Everything stale goes first, so that each subtree is placed among current entries only.
     for (const Element* place : places_) {
         Forget(*place);
@@ -138,8 +137,8 @@ void TreeHitTest::Rebuild(const Engine& engine) {
     nodes_.clear();
     freeNodes_.clear();
     clips_.clear();
-    index_.clear();
-    indexSorted_ = false;
+    // The elements' notes of the last pass no longer count.
+    pass_ = NewPass();
     for (std::size_t i = 0; i < usedBuckets_; ++i) {
         buckets_[i].graphics.clear();
         buckets_[i].open = false;
@@ -243,7 +242,7 @@ void TreeHitTest::Forget(const Element& element) {
         }
         dropped = Node{};
         freeNodes_.push_back(node);
-        index_.erase(std::lower_bound(index_.begin(), index_.end(), IndexEntry{&element, 0}));
+        element.hitTestPass_ = 0;
     }
     if (element.RolesPresent() & Component::kLayer) {
         for (std::size_t b = 0; b < usedBuckets_; ++b) {
@@ -262,16 +261,13 @@ void TreeHitTest::Forget(const Element& element) {
     }
 }
 
-void TreeHitTest::SortIndex() {
-    if (!indexSorted_) {
-        std::sort(index_.begin(), index_.end());
-        indexSorted_ = true;
-    }
+std::uint64_t TreeHitTest::NewPass() {
+    static std::atomic<std::uint64_t> passes{0};
+    return ++passes;
 }
 
 std::int32_t TreeHitTest::NodeOf(const Element& element) const {
-    const auto it = std::lower_bound(index_.begin(), index_.end(), IndexEntry{&element, 0});
-    return it != index_.end() && it->element == &element ? it->node : -1;
+    return element.hitTestPass_ == pass_ ? element.hitTestNode_ : -1;
 }
 
 std::int32_t TreeHitTest::OpenBucket(int sortOrder, const Element& owner) {
@@ -304,11 +300,8 @@ std::int32_t TreeHitTest::NewNode(const Node& node) {
         // Another mask's clip, if any.
         clips_[static_cast<std::size_t>(index)] = Clip{};
     }
-    // The whole pass leaves its index to be sorted when a change first needs it.
-    const IndexEntry entry{node.element, index};
-    index_.insert(
-        !indexSorted_ ? index_.end() : std::lower_bound(index_.begin(), index_.end(), entry),
-        entry);
+    node.element->hitTestPass_ = pass_;
+    node.element->hitTestNode_ = index;
     return index;
 }
 

@@ -105,8 +105,8 @@ private:
     bool Redo(const Engine& engine, const Element& element);
     // Drops the nodes and buckets of the subtree.
     void Forget(const Element& element);
-    void SortIndex();
-    // The element's node, or -1 (the index sorted).
+    static std::uint64_t NewPass();
+    // The element's node, or -1.
     std::int32_t NodeOf(const Element& element) const;
     // An alive, shown element and what is below it. What it inherits comes by reference:
     // packed into registers for each call, the fields went through memory in pieces, which
@@ -133,17 +133,9 @@ private:
     std::vector<const Element*> places_;
     std::vector<Node> nodes_;
     std::vector<std::int32_t> freeNodes_;
-    // The nodes by element, sorted by address.
-    struct IndexEntry {
-        const Element* element;
-        std::int32_t node;
-        bool operator<(const IndexEntry& other) const {
-            return std::less<const Element*>()(element, other.element);
-        }
-    };
-    std::vector<IndexEntry> index_;
-    // Cleared by the whole pass, which appends; set again by SortIndex.
-    bool indexSorted_ = true;
+    // The pass the elements' notes of their nodes belong to (Element::hitTestPass_): unique
+    // over all hit tests, so that a note left by an earlier pass or another engine never counts.
+    std::uint64_t pass_ = NewPass();
     // By node index; only masks' entries are used.
     std::vector<Clip> clips_;
     std::uint64_t clipGenerations_ = 0;
