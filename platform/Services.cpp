@@ -3,8 +3,8 @@
 #include "platform/HeadlessAudio.hpp"
 #include "platform/HeadlessTextMeasurer.hpp"
 #include "platform/MemoryStore.hpp"
+#include "platform/OfflineDevices.hpp"
 #include "platform/ScriptedAdProvider.hpp"
-#include "platform/ScriptedHttpClient.hpp"
 
 namespace sevenfold {
 namespace {
@@ -25,18 +25,6 @@ Interface& InstalledOr() {
     static StandIn standIn;
     return standIn;
 }
-
-class OfflineHttpClient : public ScriptedHttpClient {
-public:
-    OfflineHttpClient() {
-        SetDefaultAnswer(HttpResponse{HttpOutcome::ConnectionError, 0, {}, "no HTTP client"});
-    }
-};
-
-class OfflineNetwork : public FixedReachability {
-public:
-    OfflineNetwork() : FixedReachability(Reachability::NotReachable) {}
-};
 
 }  // namespace
 

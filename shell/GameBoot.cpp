@@ -10,11 +10,11 @@
 #include "platform/HeadlessAudio.hpp"
 #include "platform/Log.hpp"
 #include "platform/MemoryStore.hpp"
+#include "platform/OfflineDevices.hpp"
 #include "platform/PlatformComponents.hpp"
 #include "platform/Resources.hpp"
 #include "platform/ScreenBuilder.hpp"
 #include "platform/ScriptedAdProvider.hpp"
-#include "platform/ScriptedHttpClient.hpp"
 #include "platform/Services.hpp"
 #include "shell/GameComponents.hpp"
 #include "shell/GamePreviewControl.hpp"
@@ -33,18 +33,6 @@ Interface* Given(Interface* given, std::vector<std::shared_ptr<void>>& standIns)
     standIns.push_back(made);
     return made.get();
 }
-
-class OfflineHttpClient : public ScriptedHttpClient {
-public:
-    OfflineHttpClient() {
-        SetDefaultAnswer(HttpResponse{HttpOutcome::ConnectionError, 0, {}, "no HTTP client"});
-    }
-};
-
-class OfflineNetwork : public FixedReachability {
-public:
-    OfflineNetwork() : FixedReachability(Reachability::NotReachable) {}
-};
 
 }  // namespace
 
