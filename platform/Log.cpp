@@ -29,11 +29,15 @@ void Write(LogLevel level, std::string_view message) {
         sink(level, message);
         return;
     }
-    std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(message.size()),
-                 message.data());
+    ToStandardError(level, message);
 }
 
 }  // namespace
+
+void ToStandardError(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(message.size()),
+                 message.data());
+}
 
 void Info(std::string_view message) {
     Write(LogLevel::Info, message);

@@ -19,5 +19,8 @@ using Sink = std::function<void(LogLevel, std::string_view)>;
 // Replaces where lines go; an empty sink restores standard error. Returns the previous sink.
 Sink SetSink(Sink sink);
 
+// Where lines go with no sink: "warning: text" on standard error. For sinks that pass lines on.
+void ToStandardError(LogLevel level, std::string_view message);
+
 }  // namespace Log
 }  // namespace sevenfold

@@ -13,6 +13,7 @@
 #include "app/cli/AutoplayPolicy.hpp"
 #include "app/cli/BoardNumbers.hpp"
 #include "app/cli/ProgressBar.hpp"
+#include "app/cli/RepeatFoldingLog.hpp"
 #include "app/cli/SimulationReport.hpp"
 #include "board/GameController_Merged.hpp"
 #include "platform/HeadlessRunner.hpp"
@@ -98,6 +99,8 @@ private:
 }  // namespace
 
 int Simulation::Run() {
+    // Each restart logs what the screen's start logs; said once, with a count at the end.
+    const RepeatFoldingLog folding;
     std::unique_ptr<KeyValueStore> store;
     if (options_.store) {
         store = std::make_unique<SqliteStore>(*options_.store);

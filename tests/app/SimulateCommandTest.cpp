@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,14 @@ TEST_F(SimulateCommandTest, PlaysTheGamesAndSumsThemUpTheSameWayForTheSameSeed) 
     const test::ProgramOutcome second = Simulate(args);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(Played(Summary(second)), Played(summary));
+
+    // What every restart logs is said once, not once a game.
+    std::vector<std::string> lines;
+    std::istringstream err(first.err);
+    for (std::string line; std::getline(err, line);) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << line;
+        lines.push_back(line);
+    }
 
     // The temporary store is the run's alone: nothing was written under the home folder.
     EXPECT_FALSE(std::filesystem::exists(dir / "home"));
