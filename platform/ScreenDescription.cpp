@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/ColorText.hpp"
 #include "platform/ComponentRegistry.hpp"
 
 namespace sevenfold {
@@ -44,35 +45,6 @@ std::optional<Float3> ReadVector3(const json::Json& value, float fill, bool unif
     }
     return Float3{value[0].get<float>(), value[1].get<float>(),
                   value.size() == 3 ? value[2].get<float>() : fill};
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<ColorRgba> ReadHexColor(std::string_view text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-        return std::nullopt;
-    }
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    return ColorRgba{channels[0], channels[1], channels[2], channels[3]};
 }
 
 // Reads a description, collecting problems; paths are checked once the whole tree is known.
@@ -443,7 +415,7 @@ private:
     bool ReadColor(const json::Json& value, FieldValue& read, const Node& node,
                    const std::string& what) {
         if (value.is_string()) {
-            const auto color = ReadHexColor(value.get<std::string>());
+            const auto color = ParseColor(value.get<std::string>());
             if (!color) {
                 Problem(node.path, what + " is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
                 return false;

@@ -1,18 +1,18 @@
 #include "shell/ShownColor.hpp"
 
 #include "platform/Camera.hpp"
+#include "platform/ColorText.hpp"
 #include "platform/Element.hpp"
 #include "platform/Graphic.hpp"
-#include "themes/ColorJson.hpp"
 
 namespace sevenfold {
 
 std::optional<std::string> ShownColor(const Element& element) {
     if (const Graphic* graphic = element.GetComponent<Graphic>()) {
-        return json::FormatColor(graphic->Color());
+        return FormatColor(graphic->Color());
     }
     if (const Camera* camera = element.GetComponent<Camera>()) {
-        return json::FormatColor(camera->ClearColor());
+        return FormatColor(camera->ClearColor());
     }
     return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "economy/MonetizeButton.hpp"
 #include "economy/ThemePanel.hpp"
 #include "economy/ThemePreview.hpp"
+#include "platform/ColorText.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Image.hpp"
 #include "platform/LocalAdProvider.hpp"
@@ -23,7 +24,6 @@
 #include "platform/Text.hpp"
 #include "platform/Toggle.hpp"
 #include "progress/StoreKeys.hpp"
-#include "themes/ColorJson.hpp"
 #include "themes/SetThemeColor.hpp"
 #include "themes/ThemeController.hpp"
 
@@ -192,7 +192,7 @@ protected:
     ColorRgba Backdrop() const { return runner.Find<Image>("Canvas/Backdrop")->Color(); }
     static ColorRgba BackgroundOf(int theme) {
         const std::string c = Channel(theme + 1);
-        return *json::ParseColor("#" + c + "00" + c);
+        return *ParseColor("#" + c + "00" + c);
     }
     // Which of the play control and the three monetize controls show, as "play", "buy", ...
     std::string Offer() const {
@@ -413,7 +413,7 @@ TEST_F(ThemePanelTest, AGameChangedWhileThePanelIsOpenKeepsItsOwnThemeAndStoresN
     ASSERT_EQ(Current(), "Other");
     Close();
     EXPECT_EQ(Current(), "Other");
-    EXPECT_EQ(Backdrop(), *json::ParseColor("#123456"));
+    EXPECT_EQ(Backdrop(), *ParseColor("#123456"));
     EXPECT_EQ(progress.GetGameState("Other")->ThemeId(), std::nullopt);
     EXPECT_EQ(progress.GetGameState("Shop")->ThemeId(), "Owned");
 }

@@ -11,12 +11,12 @@
 #include "common/ContrastCheck.hpp"
 #include "common/GameScreenFixture.hpp"
 #include "platform/Camera.hpp"
+#include "platform/ColorText.hpp"
 #include "platform/Image.hpp"
 #include "platform/Json.hpp"
 #include "platform/ScreenBuilder.hpp"
 #include "platform/Text.hpp"
 #include "progress/UserProgress.hpp"
-#include "themes/ColorJson.hpp"
 #include "themes/ThemeController.hpp"
 #include "themes/ThemesCollection.hpp"
 
@@ -179,9 +179,8 @@ TEST_F(ThemeScreenTest, AScriptTriesAThemeSeesItsColoursAndKeepsIt) {
             colours[element["path"].get<std::string>()] = element["color"].get<std::string>();
         }
     }
-    EXPECT_EQ(colours["Background/Backdrop"],
-              json::FormatColor(themes[kContrast]->backgroundColor));
-    EXPECT_EQ(colours["Background"], json::FormatColor(themes[kContrast]->backgroundColor));
+    EXPECT_EQ(colours["Background/Backdrop"], FormatColor(themes[kContrast]->backgroundColor));
+    EXPECT_EQ(colours["Background"], FormatColor(themes[kContrast]->backgroundColor));
     EXPECT_EQ(colours["Background/Score"], "#FFFFFFFF");
     EXPECT_EQ(colours.count("Themes/ThemePanel/Card/Tiles/ThemeTile1"), 0u) << "draws nothing";
     tap("ThemeClose");

@@ -11,11 +11,11 @@
 #include "common/ContentScope.hpp"
 #include "common/ProgressFixture.hpp"
 #include "platform/Camera.hpp"
+#include "platform/ColorText.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/Image.hpp"
 #include "platform/Resources.hpp"
 #include "platform/Text.hpp"
-#include "themes/ColorJson.hpp"
 #include "themes/SetCameraColor.hpp"
 #include "themes/SetThemeBackground.hpp"
 #include "themes/SetThemeColor.hpp"
@@ -27,7 +27,7 @@ namespace {
 using ColorType = SetThemeColor::ColorType;
 
 ColorRgba Hex(const char* text) {
-    return *json::ParseColor(text);
+    return *ParseColor(text);
 }
 
 // Two themes whose every colour differs, with three button colours and half-transparent
