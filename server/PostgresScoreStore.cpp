@@ -1,6 +1,7 @@
 #include "server/PostgresScoreStore.hpp"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,17 @@ bool Command(pg_conn* connection, const char* sql) {
     return Result(PQexec(connection, sql)).Ok();
 }
 
+// An idle connection has nothing to read. Anything there is most likely the database ending
+// it (a restart, an administrator, an idle timeout): its error and the end of the stream.
+// Found now, the connection is made again before a request is lost on it.
+bool StillUsable(pg_conn* connection) {
+    if (PQstatus(connection) != CONNECTION_OK) {
+        return false;
+    }
+    pollfd socket{PQsocket(connection), POLLIN, 0};
+    return ::poll(&socket, 1, 0) == 0;
+}
+
 }  // namespace
 
 // A pooled connection for the length of one call; a broken one is reset before it is reused.
@@ -203,24 +215,19 @@ pg_conn* PostgresScoreStore::Acquire() {
         idle_.pop_back();
     } else {
         ++open_;
-        lock.unlock();
-        connection = ConnectPrepared();
-        if (connection == nullptr) {
-            lock.lock();
-            --open_;
-            available_.notify_one();
-        }
-        return connection;
     }
     lock.unlock();
-    if (PQstatus(connection) != CONNECTION_OK) {
-        PQfinish(connection);
-        connection = ConnectPrepared();
-        if (connection == nullptr) {
-            lock.lock();
-            --open_;
-            available_.notify_one();
+    if (connection != nullptr) {
+        if (StillUsable(connection)) {
+            return connection;
         }
+        PQfinish(connection);
+    }
+    connection = ConnectPrepared();
+    if (connection == nullptr) {
+        lock.lock();
+        --open_;
+        available_.notify_one();
     }
     return connection;
 }

@@ -15,7 +15,8 @@ namespace sevenfold::server {
 // The store for many stateless instances on one PostgreSQL database, through libpq. Each call
 // takes a connection of a small pool and is one transaction (mostly one statement); a unique
 // index on (game type, folded name) decides every race for a name, so of two instances
-// registering one name at once exactly one wins. Connections that break are reopened.
+// registering one name at once exactly one wins. Connections that break are reopened, and one
+// the database ended while it lay idle is found before a request is sent on it.
 class PostgresScoreStore final : public ScoreStore {
 public:
     // Connects (`url` as libpq takes it: postgresql://…), creates the schema when missing and
