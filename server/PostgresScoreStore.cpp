@@ -10,8 +10,10 @@
 namespace sevenfold::server {
 namespace {
 
+// One query string is one transaction: the lock is held until the schema is committed, so an
+// instance starting at the same moment waits and then finds it whole.
 constexpr const char* kSchema = R"sql(
-SELECT pg_advisory_lock(8640);
+SELECT pg_advisory_xact_lock(8640);
 CREATE SEQUENCE IF NOT EXISTS players_reached_seq;
 CREATE TABLE IF NOT EXISTS players (
   id        integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -23,7 +25,6 @@ CREATE TABLE IF NOT EXISTS players (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS players_name ON players (game_type, name_key);
 CREATE INDEX IF NOT EXISTS players_rank ON players (game_type, total DESC, reached);
-SELECT pg_advisory_unlock(8640);
 )sql";
 
 struct Prepared {

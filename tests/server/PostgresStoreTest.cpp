@@ -1,6 +1,10 @@
-// The PostgreSQL store outlives its connections: one the database ends is made anew.
+// The PostgreSQL store as many instances and a database that comes and goes meet it.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "tests/server/ServerFixture.hpp"
 
@@ -23,7 +27,7 @@ void EndOtherConnections(const std::string& url) {
     PQfinish(admin);
 }
 
-TEST(PostgresReconnectTest, AConnectionTheDatabaseEndedIsMadeAgain) {
+TEST(PostgresStoreTest, AConnectionTheDatabaseEndedIsMadeAgain) {
     SEVENFOLD_REQUIRE_BACKEND(PostgresBackend);
     const std::string url = PostgresBackend().Database();
     std::string error;
@@ -41,6 +45,30 @@ TEST(PostgresReconnectTest, AConnectionTheDatabaseEndedIsMadeAgain) {
     ASSERT_EQ(page.rows.size(), 2u);
     EXPECT_EQ(page.rows[0].userName, std::optional<std::string>("Anna"));
     EXPECT_EQ(page.rows[0].total, 30);
+}
+
+TEST(PostgresStoreTest, InstancesStartingTogetherOnANewDatabaseAllOpen) {
+    SEVENFOLD_REQUIRE_BACKEND(PostgresBackend);
+    constexpr int kInstances = 8;
+    for (int round = 0; round < 20; ++round) {
+        const std::string url = PostgresBackend().Database();
+        std::vector<std::string> errors(kInstances);
+        std::vector<std::unique_ptr<server::ScoreStore>> stores(kInstances);
+        std::latch start(kInstances);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kInstances; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                stores[i] = server::OpenStore(url, 1, errors[i]);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (int i = 0; i < kInstances; ++i) {
+            EXPECT_TRUE(stores[i]) << "round " << round << ": " << errors[i];
+        }
+    }
 }
 
 }  // namespace
