@@ -13,4 +13,8 @@ namespace sevenfold::server {
 std::unique_ptr<ScoreStore> OpenStore(const std::string& database, int connections,
                                       std::string& error);
 
+// The database setting as the log may show it: a password in the URL, before the host
+// ("user:secret@") or among the parameters ("password=secret"), is shown as "***".
+std::string DatabaseForLog(const std::string& database);
+
 }  // namespace sevenfold::server

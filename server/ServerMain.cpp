@@ -21,19 +21,6 @@ void Say(const std::string& text) {
     std::cerr << "sevenfold-leaderboard: " << text << std::endl;
 }
 
-// Where the database lives, without a password that a URL may carry.
-std::string DatabaseForLog(const std::string& database) {
-    const std::size_t scheme = database.find("://");
-    const std::size_t at = database.rfind('@');
-    if (scheme == std::string::npos || at == std::string::npos || at < scheme) {
-        return database;
-    }
-    const std::size_t colon = database.find(':', scheme + 3);
-    return colon != std::string::npos && colon < at
-               ? database.substr(0, colon) + ":***" + database.substr(at)
-               : database;
-}
-
 }  // namespace
 
 int ServerMain(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "server/OpenStore.hpp"
 #include "tests/server/ServerFixture.hpp"
 
 namespace sevenfold::server {
@@ -68,6 +69,28 @@ TEST(CommandLineTest, BadSettingsAreNamed) {
             .error.find("SEVENFOLD_LEADERBOARD_GAME_TYPES"),
         std::string::npos);
     EXPECT_EQ(ParseCommandLine({"export"}, FakeEnvironment({})).error, "") << "export needs no key";
+}
+
+TEST(CommandLineTest, TheLogShowsTheDatabaseWithoutItsPassword) {
+    struct Case {
+        const char* database;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"sqlite:/var/lib/a:b@c.sqlite3", "sqlite:/var/lib/a:b@c.sqlite3"},
+        {"postgresql://lb@db/leaderboard", "postgresql://lb@db/leaderboard"},
+        {"postgresql://lb:s3cret@db:5432/leaderboard", "postgresql://lb:***@db:5432/leaderboard"},
+        {"postgresql://lb:p@ss@db/lb", "postgresql://lb:***@db/lb"},
+        {"postgresql:///lb?host=/run&user=lb&password=s3cret",
+         "postgresql:///lb?host=/run&user=lb&password=***"},
+        {"postgresql://db/lb?password=s3cret&sslmode=require",
+         "postgresql://db/lb?password=***&sslmode=require"},
+        {"postgresql://db/lb?host=/run/me@home&passwordless=1",
+         "postgresql://db/lb?host=/run/me@home&passwordless=1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DatabaseForLog(c.database), c.shown) << c.database;
+    }
 }
 
 }  // namespace
