@@ -177,8 +177,11 @@ bool HttpServer::Bind(std::string& error) {
     // load balancer's pool, many players after a match) overflows it and connections are lost.
     // The socket is noted while it is made and listened on again with the system's backlog.
     int socket = -1;
+    // Address reuse lets a restart listen at once; port sharing, the library's default, would
+    // let a second instance on the same port take half of the requests instead of failing.
     http_->set_socket_options([&socket](int fd) {
-        httplib::default_socket_options(fd);
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         socket = fd;
     });
     if (settings_.listenPort == 0) {

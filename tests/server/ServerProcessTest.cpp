@@ -125,6 +125,22 @@ TEST(ServerProcessTest, DevModeTakesTheGamesKeyAndAnswersUntilSigterm) {
     EXPECT_TRUE(std::filesystem::exists(home.path() / "data/sevenfold/leaderboard.sqlite3"));
 }
 
+TEST(ServerProcessTest, ASecondInstanceOnATakenPortStopsAndTheFirstKeepsIt) {
+    TempDir home;
+    ServerProgram first(home, {});
+    ASSERT_GT(first.Port(), 0);
+    const std::string address = "127.0.0.1:" + std::to_string(first.Port());
+    const auto log = home.path() / "second.log";
+    EXPECT_EQ(ChildProcess::Run({kProgram, "--listen", address, "--database",
+                                 "sqlite:" + (home.path() / "other.sqlite3").string()},
+                                {"HOME=" + home.path().string(),
+                                 std::string("SEVENFOLD_LEADERBOARD_KEY=") + kTestKey},
+                                log),
+              1);
+    EXPECT_NE(ReadAll(log).find("cannot listen on " + address), std::string::npos) << ReadAll(log);
+    EXPECT_EQ(LeaderboardClient(first.Port()).Register("Anna", 3).status, 200);
+}
+
 template <typename Backend>
 class ServerRestartTest : public ::testing::Test {
 protected:
