@@ -52,6 +52,10 @@ void Send(httplib::Response& response, const Reply& reply) {
 // answer, so that those bytes are never read as a request of their own.
 void Refuse(const httplib::Request& request, httplib::Response& response, int status) {
     response.status = status;
+    // The library would read on after an answer, whatever its Connection header says; a body
+    // writer that reports failure once the answer is out makes it close the connection.
+    response.set_content_provider("text/plain",
+                                  [](std::size_t, httplib::DataSink&) { return false; });
     auto& headers = const_cast<httplib::Request&>(request).headers;
     headers.erase("Connection");
     headers.emplace("Connection", "close");

@@ -80,6 +80,35 @@ TEST_F(HttpGuardsTest, BodiesAbove4KiBAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(stored.find("Bob"), std::string::npos);
 }
 
+TEST_F(HttpGuardsTest, TheUnreadBodyOfARefusedRequestIsNeverReadAsARequest) {
+    Start();
+    const std::string key = kTestKey;
+    const std::string body = R"({"userName":"Carl","gameType":2,"total":1})";
+    const std::string inner = "POST /api/score HTTP/1.1\r\nHost: x\r\nbrisko-api-key: " + key +
+                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                              body;
+    struct Case {
+        std::string head;
+        int status;
+    };
+    const Case cases[] = {
+        {"brisko-api-key: " + key + "\r\nContent-Length: 5000", 413},
+        {"brisko-api-key: wrong\r\nContent-Length: " + std::to_string(inner.size()), 401},
+        {"brisko-api-key: " + key + "\r\nTransfer-Encoding: chunked", 411},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(Port());
+        raw.Send("POST /api/score HTTP/1.1\r\nHost: x\r\n" + c.head + "\r\n\r\n");
+        // The body follows the answer, as from a client that streams it without waiting.
+        std::string answer = raw.ReadSome();
+        raw.Send(inner);
+        answer += raw.ReadToClose();
+        EXPECT_EQ(RawConnection::Status(answer), c.status) << answer;
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "a second answer: " << answer;
+    }
+    EXPECT_EQ(Stored().find("Carl"), std::string::npos);
+}
+
 TEST_F(HttpGuardsTest, MalformedJsonOrWrongTypesAnswer400AndStoreNothing) {
     Start();
     LeaderboardClient client(Port());

@@ -38,6 +38,12 @@ public:
         return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                                static_cast<ssize_t>(bytes.size());
     }
+    // The first bytes the server sends (waiting up to 10 s for them).
+    std::string ReadSome() {
+        char buffer[4096];
+        const ssize_t n = fd_ >= 0 ? recv(fd_, buffer, sizeof buffer, 0) : 0;
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }
     // Everything the server sends until it closes the connection (or 10 s pass).
     std::string ReadToClose() {
         std::string out;
