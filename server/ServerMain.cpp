@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -47,6 +48,16 @@ int ServerMain(const std::vector<std::string>& args) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
+    // An export reads what is there: a mistyped path must not become an empty database.
+    if (line.command == CommandLine::Command::Export &&
+        settings.database.rfind("sqlite:", 0) == 0) {
+        const std::string path = settings.database.substr(7);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored)) {
+            Say("nothing to export: no database at " + path);
+            return 1;
+        }
+    }
     std::string error;
     std::unique_ptr<ScoreStore> store =
         OpenStore(settings.database, settings.databaseConnections, error);

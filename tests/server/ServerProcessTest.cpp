@@ -82,6 +82,10 @@ TEST(ServerProcessTest, CommandLineMistakesAndAMissingKeyStopItBeforeItStarts) {
         {{"--database", "mysql://x"}, {}, 2, "sqlite:PATH"},
         {{"--bogus"}, {}, 2, "unknown argument"},
         {{}, {"SEVENFOLD_LEADERBOARD_KEY=short"}, 2, "16 to 256"},
+        {{"export", "--database", "sqlite:" + (home.path() / "typo/leaderboard.sqlite3").string()},
+         {},
+         1,
+         "nothing to export: no database at"},
         {{}, {"SEVENFOLD_LEADERBOARD_PAGE_SIZE=0"}, 2, "PAGE_SIZE"},
     };
     for (const Case& test : cases) {
@@ -102,6 +106,7 @@ TEST(ServerProcessTest, CommandLineMistakesAndAMissingKeyStopItBeforeItStarts) {
         EXPECT_NE(ReadAll(log).find(test.says), std::string::npos) << ReadAll(log);
     }
     EXPECT_FALSE(std::filesystem::exists(home.path() / ".local")) << "nothing was created";
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "typo")) << "nothing was created";
 }
 
 TEST(ServerProcessTest, DevModeTakesTheGamesKeyAndAnswersUntilSigterm) {
