@@ -141,8 +141,9 @@ Reply LeaderboardService::ScoreList(std::string_view playerIdText, std::string_v
     if (!Serves(gameType)) {
         return Refuse(ErrorCode::GameIdNotFound);
     }
+    // The page's last row must have a position too.
     const long long offset = static_cast<long long>(page) * pageSize_;
-    if (offset > std::numeric_limits<int>::max()) {
+    if (offset + pageSize_ > std::numeric_limits<int>::max()) {
         return BadRequest();
     }
     const std::pair<int, int> key{gameType, page};

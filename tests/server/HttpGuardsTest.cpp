@@ -131,6 +131,8 @@ TEST_F(HttpGuardsTest, MalformedJsonOrWrongTypesAnswer400AndStoreNothing) {
     }
     EXPECT_EQ(client.Get("/scorelist/abc/2").status, 400);
     EXPECT_EQ(client.Get("/scorelist/1/2?page=x").status, 400);
+    // 50 rows a page: this page starts within the positions an int holds but ends past them.
+    EXPECT_EQ(client.Get("/scorelist/1/2?page=42949672").status, 400);
     EXPECT_EQ(Stored(), kNoRows);
 }
 
