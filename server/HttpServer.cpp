@@ -27,18 +27,25 @@ void AppendPrintable(std::string& out, std::string_view text, std::size_t limit)
 }
 
 void LogLine(RequestLog& log, const httplib::Request& request, const httplib::Response& response) {
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - requestStart).count();
     thread_local std::string line;
     line.clear();
     AppendPrintable(line, request.method.empty() ? "-" : request.method, 16);
     line += ' ';
     AppendPrintable(line, request.path, 300);
     char tail[48];
-    const int length = std::snprintf(tail, sizeof tail, " %d %lldus\n", response.status,
-                                     static_cast<long long>(micros));
+    int length = 0;
+    if (requestStart == Clock::time_point()) {
+        // Refused by the library before its headers were whole: there is no start to time.
+        length = std::snprintf(tail, sizeof tail, " %d -\n", response.status);
+    } else {
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - requestStart);
+        length = std::snprintf(tail, sizeof tail, " %d %lldus\n", response.status,
+                               static_cast<long long>(micros.count()));
+    }
     line.append(tail, static_cast<std::size_t>(std::max(length, 0)));
     log.Add(line);
+    requestStart = Clock::time_point();
 }
 
 void Send(httplib::Response& response, const Reply& reply) {
@@ -48,17 +55,21 @@ void Send(httplib::Response& response, const Reply& reply) {
     }
 }
 
-// The body of a refused request may still be on its way: the connection is closed after the
-// answer, so that those bytes are never read as a request of their own.
-void Refuse(const httplib::Request& request, httplib::Response& response, int status) {
-    response.status = status;
-    // The library would read on after an answer, whatever its Connection header says; a body
-    // writer that reports failure once the answer is out makes it close the connection.
+// The library would read on after an answer, whatever its Connection header says; a body
+// writer that reports failure once the answer is out makes it close the connection.
+void CloseAfterAnswer(const httplib::Request& request, httplib::Response& response) {
     response.set_content_provider("text/plain",
                                   [](std::size_t, httplib::DataSink&) { return false; });
     auto& headers = const_cast<httplib::Request&>(request).headers;
     headers.erase("Connection");
     headers.emplace("Connection", "close");
+}
+
+// The body of a refused request may still be on its way: the connection is closed after the
+// answer, so that those bytes are never read as a request of their own.
+void Refuse(const httplib::Request& request, httplib::Response& response, int status) {
+    response.status = status;
+    CloseAfterAnswer(request, response);
 }
 
 }  // namespace
@@ -111,6 +122,16 @@ void HttpServer::Route() {
     http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         LogLine(log_, request, response);
     });
+    // A request the library itself refused (headers too long or malformed) leaves the rest of
+    // the connection's bytes unparsed: nothing after it can be trusted to start a request.
+    const httplib::Server::HandlerWithResponse closeAfterALibraryRefusal =
+        [](const httplib::Request& request, httplib::Response& response) {
+            if (requestStart == Clock::time_point()) {
+                CloseAfterAnswer(request, response);
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        };
+    http.set_error_handler(closeAfterALibraryRefusal);
 
     const std::string base = settings_.basePath;
     const std::string listPrefix = base + "/scorelist/";

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/ChildProcess.hpp"
+#include "tests/server/RawHttp.hpp"
 #include "tests/server/ServerFixture.hpp"
 
 namespace sevenfold::test {
@@ -121,10 +122,18 @@ TEST(ServerProcessTest, DevModeTakesTheGamesKeyAndAnswersUntilSigterm) {
                   .status,
               200);
     EXPECT_EQ(LeaderboardClient(server.Port()).Register("Bob", 3).status, 401);
+    {
+        // Refused by the HTTP library before the headers were whole.
+        RawConnection raw(server.Port());
+        raw.Send("GET /healthz HTTP/1.1\r\nX-Long: " + std::string(9000, 'x') + "\r\n\r\n");
+        EXPECT_EQ(RawConnection::Status(raw.ReadToClose()), 400);
+    }
     server.Process().Signal(SIGTERM);
     EXPECT_EQ(server.Process().Wait(std::chrono::seconds(10)), 0);
     const std::string log = server.Log();
     EXPECT_NE(log.find("POST /api/score 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nGET /healthz 400 -\n"), std::string::npos)
+        << "no time of its own: " << log;
     EXPECT_EQ(log.find("dev-key"), std::string::npos) << "the key is never logged";
     EXPECT_EQ(log.find("Anna"), std::string::npos) << "bodies are never logged";
     EXPECT_TRUE(std::filesystem::exists(home.path() / "data/sevenfold/leaderboard.sqlite3"));
