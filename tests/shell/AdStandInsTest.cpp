@@ -8,6 +8,7 @@
 
 #include "common/ProgressFixture.hpp"
 #include "common/ScreenKit.hpp"
+#include "common/ShellScreenFixture.hpp"
 #include "platform/HeadlessRunner.hpp"
 #include "platform/LocalAdProvider.hpp"
 #include "platform/Services.hpp"
@@ -92,6 +93,35 @@ TEST_F(AdStandInsTest, OneSetOfStandInsLivesAcrossLoads) {
     ads.ShowBanner(BannerPosition::Bottom);
     runner.Frame();
     EXPECT_TRUE(Shown("Ads/AdBanner"));
+}
+
+// The same stand-ins as the game screen describes them: a fixture of its own could build a
+// close control the described screen never shows.
+class DescribedAdStandInsTest : public testing::ShellScreenFixture {};
+
+TEST_F(DescribedAdStandInsTest, TheGameScreensFullScreenStandInsCloseWithTheirControls) {
+    firstAdDuration = 0;
+    LoadShipped();
+    Tap("NextGame");
+    runner.Frame();
+    ASSERT_EQ(ads.Current(), LocalAdProvider::Showing::Interstitial);
+    ASSERT_TRUE(Shown("AdInterstitialClose"));
+    EXPECT_FALSE(Named<Button>("AdInterstitialClose")->Interactable());
+    Tap("AdInterstitialClose");
+    EXPECT_TRUE(Shown("AdInterstitial")) << "not before 2 s";
+    runner.Advance(LocalAdProvider::kInterstitialCloseSeconds);
+    EXPECT_TRUE(Named<Button>("AdInterstitialClose")->Interactable());
+    Tap("AdInterstitialClose");
+    runner.Frame();
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    EXPECT_EQ(ads.InterstitialsShown(), 1);
+
+    ads.ShowRewarded([](bool) {});
+    runner.Frame();
+    ASSERT_TRUE(Shown("AdRewardedClose"));
+    Tap("AdRewardedClose");
+    runner.Frame();
+    EXPECT_FALSE(Shown("AdRewarded"));
 }
 
 }  // namespace
