@@ -15,6 +15,12 @@ void ModalPanel::Close() {
     }
 }
 
+void ModalPanel::Awake() {
+    if (Button* button = closeButton.Get()) {
+        Listen(button->OnClick(), [this] { Close(); });
+    }
+}
+
 void ModalPanel::OnEnable() {
     openedAt_ = Engine::Current().PanelOpened(*this);
 }

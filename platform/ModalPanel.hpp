@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/Button.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "platform/WeakRef.hpp"
 
 namespace sevenfold {
 
@@ -28,6 +30,9 @@ public:
     // Whether Escape closes the panel (a pause screen, a purchase panel). A prompt that must
     // be answered sets it false.
     bool closable = true;
+    // The panel's own close control, when it has one: a tap closes the panel as Close does,
+    // closable or not. Wired by the panel itself, so it works whoever opened the panel.
+    WeakRef<Button> closeButton;
 
     // Raised when the panel closes through Escape or Close, before its element is hidden.
     Event<>& OnClose() { return onClose_; }
@@ -38,6 +43,7 @@ public:
     std::uint64_t OpenedAt() const { return openedAt_; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

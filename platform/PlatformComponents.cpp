@@ -61,7 +61,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Property("placeholder", &InputField::SetPlaceholder, kOptional);
 
     registry.Register<Camera>("Camera").Property("clearColor", &Camera::SetClearColor, kOptional);
-    registry.Register<ModalPanel>("ModalPanel").Field("closable", &ModalPanel::closable, kOptional);
+    registry.Register<ModalPanel>("ModalPanel")
+        .Field("closable", &ModalPanel::closable, kOptional)
+        .Field("closeButton", &ModalPanel::closeButton, kOptional);
     registry.Register<AlphaGroup>("AlphaGroup").Property("alpha", &AlphaGroup::SetAlpha, kOptional);
     registry.Register<RectMask>("RectMask");
     registry.Register<ScrollView>("ScrollView")
