@@ -12,6 +12,7 @@
 #include "online/OtherOptions.hpp"
 #include "online/WebHttpClient.hpp"
 #include "platform/Animator.hpp"
+#include "platform/ModalPanel.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
 #include "progress/BoostersController.hpp"
@@ -353,6 +354,12 @@ void GameSelector::StartLogin() {
     }
     if (Button* button = leaderboardCloseButton.Get()) {
         Listen(button->OnClick(), [this] { LeaderboardClose(); });
+    }
+    // Escape closes the screen as its close control does.
+    if (Element* panel = leaderboardPanel.Get()) {
+        if (ModalPanel* modal = panel->GetComponent<ModalPanel>()) {
+            Listen(modal->OnClose(), [this] { LeaderboardClose(); });
+        }
     }
     if (store.HasKey(StoreKeys::PlayerName)) {
         if (store.GetInt(StoreKeys::RegistrationConfirmed, 0) == 0) {

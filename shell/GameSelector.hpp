@@ -51,7 +51,8 @@ class SoundCollection;
 // shown `loginPanel` (only when the leaderboard is set up). The confirm button follows the
 // typed name (ChangeButtonActive) and registers it (LeaderboardLogin); `guestButton` registers
 // a guest name. `leaderboardButton` opens the leaderboard screen and starts its upload and
-// list; `leaderboardCloseButton` closes it; `loginBackButton` calls ClickButtonOff.
+// list; `leaderboardCloseButton` closes it, and so does Escape when the screen is a modal
+// panel; `loginBackButton` calls ClickButtonOff.
 class GameSelector : public Component {
 public:
     static const int BigField;

@@ -20,9 +20,13 @@ void Panel::Awake() {
     }
     if (Element* shown = content.Get()) {
         if (ModalPanel* modal = shown->GetComponent<ModalPanel>()) {
+            // As a hide button closes it, so that a subclass's Hide runs (the theme panel
+            // stores the theme chosen).
             Listen(modal->OnClose(), [this] {
-                if (Toggle* toggle = showToggle.Get()) {
-                    toggle->SetIsOnWithoutNotify(false);
+                if (Toggle* toggle = showToggle.Get(); toggle != nullptr && toggle->IsOn()) {
+                    toggle->SetIsOn(false);
+                } else {
+                    Hide();
                 }
             });
         }

@@ -18,8 +18,8 @@ public:
     // Editor values.
     WeakRef<Toggle> showToggle;
     std::vector<WeakRef<Button>> hideButtons;
-    // The element shown and hidden. When it is a modal panel closed by Escape, the toggle
-    // turns off with it (without a second hide).
+    // The element shown and hidden. When it is a modal panel closed by Escape, the panel
+    // closes as through a hide button: the toggle turns off (or, with none on, Hide runs).
     WeakRef<Element> content;
     // Opens when the engine asks for the pause screen (Escape with no modal panel open).
     bool openOnPauseRequest = false;

@@ -9,6 +9,8 @@
 #include "platform/Time.hpp"
 #include "platform/Toggle.hpp"
 #include "progress/StoreKeys.hpp"
+#include "progress/UserProgress.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold::testing {
 namespace {
@@ -48,6 +50,37 @@ TEST_F(EscapeKeyTest, ClosesTheBoosterPanelGivingTheBoardAndGameTimeBack) {
     EXPECT_FALSE(Selector().CurrentGame()->IsBoosterSelected());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(Selector().CurrentGame()->fieldAnimator->CurrentClip(), "Big");
+}
+
+TEST_F(EscapeKeyTest, ClosesTheThemePanelKeepingTheChosenThemeAsItsCloseControlDoes) {
+    LoadShipped();
+    Tap("ThemesToggle");
+    Tap("ThemeTile1");
+    ASSERT_TRUE(Shown("ThemePanel"));
+    Escape();
+    EXPECT_FALSE(Shown("ThemePanel"));
+    EXPECT_FALSE(Shown("PausePanel")) << "the key closed the panel only";
+    EXPECT_FALSE(Named<Toggle>("ThemesToggle")->IsOn()) << "one tap opens it again";
+    EXPECT_FALSE(Shown("ThemeTile1"));
+    EXPECT_EQ(ThemeController::Instance().CurrentTheme().name, "Contrast");
+    EXPECT_EQ(UserProgress::Current().CurrentThemeId(), "Contrast");
+    Tap("ThemesToggle");
+    EXPECT_TRUE(Shown("ThemePanel"));
+}
+
+TEST_F(EscapeKeyTest, ClosesTheLeaderboardScreenAsItsCloseControlDoes) {
+    LoadShipped();
+    Tap("LeaderboardButton");
+    runner.Advance(0.3f);
+    ASSERT_TRUE(Shown("Leaderboard"));
+    // A list fetched meanwhile may have named a new best player.
+    store.SetString(StoreKeys::DisplayName, "Ann");
+    Escape();
+    EXPECT_FALSE(Shown("Leaderboard"));
+    EXPECT_FALSE(Shown("PausePanel")) << "the key closed the screen only";
+    EXPECT_EQ(Named<Text>("BestPlayer")->Value(), "BEST PLAYER\nAnn");
+    Tap("LeaderboardButton");
+    EXPECT_TRUE(Shown("Leaderboard"));
 }
 
 }  // namespace
