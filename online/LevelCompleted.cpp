@@ -80,12 +80,16 @@ void LevelCompleted::ChangeButtonActive(const std::string& text) {
     SetInteractable(changeExitNameButton, NameRules::CanConfirm(text));
 }
 
+// panels[2] (the shade behind the rename panel) goes with panels[0]: a refused rename shows
+// both, so a cancel that left the shade would cover the whole screen.
 void LevelCompleted::OnClickChangeNamePanel() {
     SetShown(At(panels, 0), true);
+    SetShown(At(panels, 2), true);
 }
 
 void LevelCompleted::OnClickChangeNamePanelExit() {
     SetShown(At(panels, 0), false);
+    SetShown(At(panels, 2), false);
 }
 
 void LevelCompleted::OnClickChangeButton(const InputField* nickNameValue) {

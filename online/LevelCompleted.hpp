@@ -22,7 +22,7 @@ namespace sevenfold {
 // - ChangeButtonActive (inputFieldText changes): changeExitNameButton interactable exactly from
 //   3 UTF-16 units on.
 // - OnClickChangeNamePanel (changeNameButton) / OnClickChangeNamePanelExit
-//   (changeNameCloseButton): panels[0] shown / hidden.
+//   (changeNameCloseButton): panels[0] shown / hidden, and panels[2] with it.
 // - OnClickChangeButton (changeNameUpdateButton, with inputFieldText): a rename when
 //   "PlayerID" is non-zero (an empty name becomes a guest name), else a registration when
 //   "KontrolEdildiMi" is 0, else no request; then the list wait.

@@ -197,6 +197,37 @@ TEST_F(LeaderboardScreenTest, TwoClicksDuringAnUploadUploadTwiceAndFetchTheListO
     EXPECT_EQ(store.GetString(StoreKeys::DisplayName), "Ann") << "one row leads alone";
 }
 
+TEST_F(LeaderboardScreenTest, CancellingARefusedRenameLeavesTheLeaderboardUsable) {
+    store.SetString(StoreKeys::PlayerName, "Ann");
+    store.SetInt(StoreKeys::PlayerId, 5);
+    store.SetInt(StoreKeys::RegistrationConfirmed, 1);
+    scripted.Script(ScriptedHttpClient::Ok(kAcceptedRow));
+    scripted.Script(ScriptedHttpClient::Ok(kOneRowList));
+    scripted.Script(ScriptedHttpClient::Ok(R"({"state":false,"code":104})"));
+    scripted.Script(ScriptedHttpClient::Ok(kOneRowList));
+    LeaderboardScreen game(store, scripted, network, &settings);
+    game.runner.Tap("Background/LeaderboardButton");
+    game.runner.Advance(0.3f);
+    ASSERT_TRUE(game.Shown(kList));
+
+    game.runner.Tap("Leaderboard/ChangeNameOpen");
+    game.TypeInto("Leaderboard/ChangeNamePanel/ChangeNameInput", "Bea");
+    game.runner.Tap("Leaderboard/ChangeNamePanel/ChangeNameConfirm");
+    game.runner.Advance(0.3f);
+    ASSERT_EQ(scripted.Requests().size(), 4u);
+    EXPECT_EQ(game.TextOf("Leaderboard/LeaderboardError"), "THERE IS SUCH A USER!");
+    EXPECT_TRUE(game.Shown("Leaderboard/ChangeNamePanel"));
+
+    game.runner.Tap("Leaderboard/ChangeNamePanel/ChangeNameClose");
+    EXPECT_FALSE(game.Shown("Leaderboard/ChangeNamePanel"));
+    EXPECT_FALSE(game.Shown("Leaderboard/ChangeNameShade"));
+    game.runner.Tap("Leaderboard/ChangeNameOpen");
+    EXPECT_TRUE(game.Shown("Leaderboard/ChangeNamePanel")) << "CHANGE NAME still takes taps";
+    game.runner.Tap("Leaderboard/ChangeNamePanel/ChangeNameClose");
+    game.runner.Tap("Leaderboard/LeaderboardClose");
+    EXPECT_FALSE(game.Shown("Leaderboard")) << "BACK still takes taps";
+}
+
 TEST_F(LeaderboardScreenTest, WithoutAConnectionTheRetryPanelsComeUpAndARetryFetchesTheList) {
     store.SetString(StoreKeys::PlayerName, "Ann");
     store.SetInt(StoreKeys::PlayerId, 5);
