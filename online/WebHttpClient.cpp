@@ -35,6 +35,13 @@ std::shared_ptr<HttpOperation> Send(const ISerializationOption& serialization, H
     request.headers = {{"Content-Type", serialization.ContectType()},
                        {"brisko-api-key", serialization.Key()}};
     request.body = std::move(body);
+    if (!Services::Network().IsReachable()) {
+        // The device says there is no network: nothing leaves it, and the request fails at
+        // once as a lost connection would.
+        auto operation = std::make_shared<HttpOperation>(std::move(request));
+        operation->Complete({HttpOutcome::ConnectionError, 0, {}, "no network connection"});
+        return operation;
+    }
     return Services::Http().Send(std::move(request));
 }
 

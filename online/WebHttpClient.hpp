@@ -26,8 +26,9 @@ using TextRef = WeakRef<Text>;
 // - an answer that is not JSON, or accepted without `data` (a list without `items`): the
 //   routine ends as a refusal would, hiding its loading panels and showing "SERVER ERROR!".
 // Without leaderboard settings nothing is sent: the routine ends as a failed request and
-// `errorText` says kNotSetUp. A routine whose component goes away before the answer never
-// resumes; the handles stay as they were.
+// `errorText` says kNotSetUp. While Services::Network() is not reachable nothing is sent
+// either: the routine ends at once as a failed request. A routine whose component goes away before
+// the answer never resumes; the handles stay as they were.
 //
 // The client keeps the two strategies alive for as long as any of its routines runs; the caller
 // may forget it once the routine is started. Handles whose targets are gone are skipped. Main

@@ -67,6 +67,7 @@ protected:
     ~WebHttpClientTest() override {
         Services::SetLeaderboard(nullptr);
         Services::SetHttp(nullptr);
+        Services::SetNetwork(nullptr);
     }
 
     void Upload() {
@@ -90,8 +91,12 @@ protected:
     CurlHttpClient http{{.connect = 300ms, .total = 600ms}};
     ClientScreen screen{runner};
     LeaderboardSettings settings;
+    FixedReachability network;
 
-    void SetUp() override { Services::SetHttp(&http); }
+    void SetUp() override {
+        Services::SetHttp(&http);
+        Services::SetNetwork(&network);
+    }
 };
 
 // The head's lines after the request line, and the body, of one raw request.
@@ -328,6 +333,29 @@ TEST_F(WebHttpClientTest, WithoutSettingsNothingIsSentAndTheScreenSaysSo) {
     List();
     EXPECT_TRUE(screen.retry->ActiveSelf());
     EXPECT_FALSE(screen.noConnection->ActiveSelf());
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(WebHttpClientTest, WithTheNetworkDownNothingIsSentAndEveryRequestEndsAsAFailedOne) {
+    const std::string accepted =
+        R"({"state":true,"data":{"id":7,"userName":"Ann","total":0,"items":[]}})";
+    RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(accepted.size()) +
+                         "\r\nConnection: close\r\n\r\n" + accepted);
+    Use("http://127.0.0.1:" + std::to_string(server.Port()) + "/api");
+    network.Set(Reachability::NotReachable);
+
+    Register("Ann");
+    EXPECT_FALSE(screen.login->ActiveSelf() || screen.loginWaiting->ActiveSelf());
+    EXPECT_FALSE(store.HasKey(StoreKeys::RegistrationConfirmed));
+    Upload();
+    EXPECT_FALSE(screen.loading->ActiveSelf());
+    Rename(7, "Ann", "Bea");
+    EXPECT_TRUE(screen.panels[0]->ActiveSelf() && screen.panels[2]->ActiveSelf());
+    EXPECT_FALSE(store.HasKey(StoreKeys::PlayerName));
+    List();
+    EXPECT_TRUE(screen.noConnection->ActiveSelf() && screen.errorPanel->ActiveSelf() &&
+                screen.retry->ActiveSelf());
+    EXPECT_FALSE(screen.list->ActiveSelf() || screen.changeName->Interactable());
     EXPECT_EQ(server.Connections(), 0);
 }
 

@@ -233,12 +233,10 @@ TEST_F(LeaderboardScreenTest, WithoutAConnectionTheRetryPanelsComeUpAndARetryFet
     store.SetInt(StoreKeys::PlayerId, 5);
     store.SetInt(StoreKeys::RegistrationConfirmed, 1);
     network.Set(Reachability::NotReachable);
-    scripted.SetDefaultAnswer(ScriptedHttpClient::Unreachable());
     LeaderboardScreen game(store, scripted, network, &settings);
     game.runner.Tap("Background/LeaderboardButton");
     game.runner.Advance(0.3f);
-    ASSERT_EQ(scripted.Requests().size(), 1u) << "no upload without a connection";
-    EXPECT_EQ(scripted.Requests()[0].method, HttpMethod::Get);
+    EXPECT_TRUE(scripted.Requests().empty()) << "nothing is sent without a connection";
     EXPECT_TRUE(game.Shown("Leaderboard/NoConnection"));
     EXPECT_TRUE(game.Shown("Leaderboard/LeaderboardRetry"));
     EXPECT_FALSE(game.Shown(kList));
@@ -250,7 +248,7 @@ TEST_F(LeaderboardScreenTest, WithoutAConnectionTheRetryPanelsComeUpAndARetryFet
     game.runner.Tap("Leaderboard/LeaderboardRetry");
     EXPECT_FALSE(game.Shown("Leaderboard/NoConnection"));
     game.runner.Advance(0.5f);
-    EXPECT_EQ(scripted.Requests().size(), 3u);
+    EXPECT_EQ(scripted.Requests().size(), 2u);
     EXPECT_TRUE(game.Shown(kList));
     EXPECT_FALSE(game.Shown("Leaderboard/LeaderboardRetry"));
     EXPECT_TRUE(game.Interactable("Leaderboard/ChangeNameOpen"));
