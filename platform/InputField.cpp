@@ -43,6 +43,25 @@ void InputField::SetText(std::string text) {
     onValueChanged_.Raise(text_);
 }
 
+void InputField::ReplaceTyped(std::string_view typed) {
+    SetText(WithTyped({}, typed));
+}
+
+std::string InputField::WithTyped(std::string text, std::string_view typed) const {
+    const std::string valid = Utf8::Sanitize(typed);
+    std::size_t count = Utf8::Count(text);
+    const bool limited = characterLimit_ > 0;
+    for (std::size_t i = 0; i < valid.size();) {
+        const char32_t c = Utf8::Decode(valid, i);
+        if (IsControl(c) || (limited && count >= static_cast<std::size_t>(characterLimit_))) {
+            continue;
+        }
+        Utf8::Append(text, c);
+        ++count;
+    }
+    return text;
+}
+
 void InputField::SetInteractable(bool interactable) {
     interactable_ = interactable;
     if (!interactable_) {
@@ -105,18 +124,7 @@ void InputField::Update() {
     if (!focused_) {
         return;
     }
-    std::string edited = text_;
-    const std::string typed = Utf8::Sanitize(Keyboard::TypedText());
-    std::size_t count = Utf8::Count(edited);
-    const bool limited = characterLimit_ > 0;
-    for (std::size_t i = 0; i < typed.size();) {
-        const char32_t c = Utf8::Decode(typed, i);
-        if (IsControl(c) || (limited && count >= static_cast<std::size_t>(characterLimit_))) {
-            continue;
-        }
-        Utf8::Append(edited, c);
-        ++count;
-    }
+    std::string edited = WithTyped(text_, Keyboard::TypedText());
     if (Keyboard::GetKeyRepeated(Key::Backspace, *this)) {
         Utf8::PopBack(edited);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Component.hpp"
 #include "platform/Element.hpp"
@@ -37,6 +38,10 @@ public:
     const std::string& Value() const { return text_; }
     // Stored as valid UTF-8 (malformed bytes become U+FFFD); not cut to the limit.
     void SetText(std::string text);
+    // The text becomes what typing `typed` into the emptied input gives, by the same rules as
+    // keyboard typing (control characters dropped, at most characterLimit characters); one
+    // change. Focus is the caller's.
+    void ReplaceTyped(std::string_view typed);
     Event<const std::string&>& OnValueChanged() { return onValueChanged_; }
     Event<const std::string&>& OnEndEdit() { return onEndEdit_; }
 
@@ -61,6 +66,8 @@ protected:
     void OnDisable() override { EndEdit(); }
 
 private:
+    // `text` with `typed` appended by the typing rules.
+    std::string WithTyped(std::string text, std::string_view typed) const;
     void Show();
     void RestartBlink();
     void ShowCaret(bool visible);

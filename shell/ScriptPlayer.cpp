@@ -262,9 +262,10 @@ std::optional<std::string> ScriptPlayer::Type(const std::string& name, const std
     if (!found.element->ActiveInHierarchy() || !input->Interactable()) {
         return "\"" + name + "\" is hidden or takes no input";
     }
-    // As a player would: focus the field, replace its text, and leave it.
+    // As a player would: focus the field, type over its text (its limit and character rules
+    // holding), and leave it.
     input->Focus();
-    input->SetText(text);
+    input->ReplaceTyped(text);
     input->EndEdit();
     runner_.Frame();
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ShellScreenFixture.hpp"
+#include "platform/InputField.hpp"
 #include "platform/Json.hpp"
 #include "platform/Time.hpp"
 #include "progress/StoreKeys.hpp"
@@ -129,6 +130,32 @@ TEST_F(ScriptShellCommandsTest, AdsModeAndScreenShowWhatThePlayerSees) {
     const auto missing = Run({.kind = Kind::Type, .name = "GameName", .text = "x"});
     ASSERT_TRUE(missing);
     EXPECT_NE(missing->find("is not a text input"), std::string::npos);
+}
+
+TEST_F(ScriptShellCommandsTest, TypeKeepsTheNameInputsLimitAndCharacterRulesAsTheKeyboardDoes) {
+    LaunchOn("Classic");
+    for (const char* panel : {"LoginPanel", "Leaderboard", "ChangeNamePanel"}) {
+        Named(panel)->SetActive(true);
+    }
+    struct Case {
+        const char* input;
+        std::string typed;
+        std::string kept;
+    };
+    std::string accents;
+    for (int i = 0; i < 25; ++i) {
+        accents += "ë";
+    }
+    const Case cases[] = {
+        {"NickNameInput", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"NickNameInput", "Zo\të\x01", "Zoë"},
+        {"ChangeNameInput", accents, accents.substr(0, accents.size() - 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(Run({.kind = Kind::Type, .name = c.input, .text = c.typed}), std::nullopt);
+        EXPECT_EQ(Named<InputField>(c.input)->Value(), c.kept);
+    }
 }
 
 }  // namespace
