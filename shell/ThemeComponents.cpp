@@ -95,6 +95,13 @@ void RegisterPanel(ComponentRegistry& registry) {
                 panel.hideButtons.push_back(std::move(button));
             },
             kOptional)
+        // The play control closes the panel too, keeping the theme it was offered for.
+        .Setter<WeakRef<Button>>(
+            "playHideButton",
+            [](ThemePanel& panel, WeakRef<Button> button) {
+                panel.hideButtons.push_back(std::move(button));
+            },
+            kOptional)
         .Setter<std::string>("previewTemplate",
                              [](ThemePanel& panel, std::string name) {
                                  const Template<Component> any =

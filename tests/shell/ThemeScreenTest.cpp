@@ -16,6 +16,7 @@
 #include "platform/Json.hpp"
 #include "platform/ScreenBuilder.hpp"
 #include "platform/Text.hpp"
+#include "platform/Toggle.hpp"
 #include "progress/UserProgress.hpp"
 #include "themes/ThemeController.hpp"
 #include "themes/ThemesCollection.hpp"
@@ -155,9 +156,26 @@ TEST_F(ThemeScreenTest, BuyingWithCoinsRecordsOnceStoresTheThemeAndShowsPlay) {
     EXPECT_EQ(Offer(), "play");
     EXPECT_EQ(PriceOn(kFruit), "");
     runner.Tap(kPlay);
-    runner.Tap(kClose);
     EXPECT_EQ(Current(), "Fruit");
     EXPECT_EQ(Stored(), "Fruit");
+}
+
+// Both the close control and PLAY close the panel (the toggle goes off with it) and keep the
+// theme chosen; a second visit opens again.
+TEST_F(ThemeScreenTest, CloseAndPlayBothCloseThePanelAndStoreTheChosenTheme) {
+    LoadShipped();
+    for (const char* control : {kClose, kPlay}) {
+        SCOPED_TRACE(control);
+        runner.Tap(kToggle);
+        ASSERT_TRUE(Shown(kCard));
+        const int chosen = Current() == "Contrast" ? kDaylight : kContrast;
+        runner.Tap(Tile(chosen));
+        runner.Tap(control);
+        EXPECT_FALSE(Shown(kCard));
+        EXPECT_FALSE(runner.Find<Toggle>(kToggle)->IsOn());
+        EXPECT_EQ(Current(), themes[chosen]->name);
+        EXPECT_EQ(Stored(), themes[chosen]->name);
+    }
 }
 
 // As `sevenfold script` plays it: taps by stable name, the colours `screen` reports, `state`'s
