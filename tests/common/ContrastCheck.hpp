@@ -50,12 +50,15 @@ inline std::string Hex(ColorRgba c) {
 // 3:1 for a large number (digits only, from 54 canvas units, 42 bold: large text as WCAG counts
 // it on a phone, where the 1080-unit canvas is about 360 points wide). Pictures with shapes of
 // their own (icons, coins) are not counted as backdrops; plain fills and shapes (rounded, pill,
-// circle) and screen backgrounds are. One line per fault: "<element path> <text colour> on
-// <backdrop>: <ratio> < <needed>".
+// circle) and screen backgrounds are. Icons ("Icons/…" pictures) are checked the same way
+// at 3:1, as WCAG asks of the graphics a control is recognised by, at their centre and halfway
+// to either side. One line per fault: "<element path> <colour> on <backdrop>: <ratio> <
+// <needed>"; `checked`, when given, gets every text and icon checked.
 class ContrastCheck {
 public:
     static constexpr float kNormal = 4.5f;
     static constexpr float kLargeNumber = 3.0f;
+    static constexpr float kIcon = 3.0f;
 
     static bool IsLargeNumber(const Text& text) {
         const std::string& value = text.Value();
@@ -65,17 +68,30 @@ public:
         return digits && text.FontSize() >= (text.Bold() ? 42.f : 54.f);
     }
 
-    static std::vector<std::string> Run(const Engine& engine) {
+    static bool IsIcon(const DrawItem& item) {
+        const auto* image = dynamic_cast<const Image*>(item.graphic);
+        return image != nullptr && image->Picture().starts_with("Icons/");
+    }
+
+    static std::vector<std::string> Run(const Engine& engine,
+                                        std::vector<const Element*>* checked = nullptr) {
         std::vector<std::string> faults;
         const std::vector<DrawItem>& items = engine.BuildDrawList().Items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             const auto* text = dynamic_cast<const Text*>(items[i].graphic);
-            if (text == nullptr || text->Value().empty() || items[i].color.a <= 0) {
+            const bool icon = IsIcon(items[i]);
+            const bool hasText = text != nullptr && !text->Value().empty();
+            if ((!hasText && !icon) || items[i].color.a <= 0) {
                 continue;
             }
+            if (checked != nullptr) {
+                checked->push_back(items[i].element);
+            }
             const Bounds box = BoundsOf(items[i]);
-            const float needed = IsLargeNumber(*text) ? kLargeNumber : kNormal;
-            // The middle of the text's line and halfway to either end of it.
+            const float needed = icon ? kIcon : IsLargeNumber(*text) ? kLargeNumber : kNormal;
+            const std::string shownAs =
+                icon ? static_cast<const Image*>(items[i].graphic)->Picture() : text->Value();
+            // The middle of the text's line (of the icon) and halfway to either end of it.
             const float y = (box.min[1] + box.max[1]) / 2;
             for (const float x : {0.25f, 0.5f, 0.75f}) {
                 const float px = box.min[0] + (box.max[0] - box.min[0]) * x;
@@ -91,8 +107,8 @@ public:
                 if (ratio < needed) {
                     char figures[64];
                     std::snprintf(figures, sizeof figures, "%.2f < %.1f", ratio, needed);
-                    faults.push_back("\"" + Path(*items[i].element) + "\" (\"" + text->Value() +
-                                     "\") " + Hex(shown) + " on " + Hex(behind) + ": " + figures);
+                    faults.push_back("\"" + Path(*items[i].element) + "\" (\"" + shownAs + "\") " +
+                                     Hex(shown) + " on " + Hex(behind) + ": " + figures);
                     break;
                 }
             }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/Text.hpp"
 #include "platform/Toggle.hpp"
 #include "progress/UserProgress.hpp"
+#include "sound/SfxButton.hpp"
 #include "themes/ThemeController.hpp"
 #include "themes/ThemesCollection.hpp"
 
@@ -225,6 +227,34 @@ TEST_F(ThemeScreenTest, TheOpenPanelIsLegibleInEveryThemeOfEveryGame) {
                                         << ::testing::PrintToString(faults);
         }
         runner.Tap(kClose);
+    }
+}
+
+// The pause screen's mute toggle stands out from the dimmed screen in every theme of every
+// game, with sound on and off.
+TEST_F(ThemeScreenTest, ThePauseScreensMuteToggleIsLegibleInEveryThemeOnAndOff) {
+    LoadShipped();
+    runner.Tap("Shell/PauseButton");
+    ASSERT_TRUE(Shown("PauseLayer/PausePanel"));
+    const Image* icon = runner.Find<SfxButton>("PauseLayer/PausePanel/MuteToggle")->icon.Get();
+    ASSERT_NE(icon, nullptr);
+    for (const GamePreset& game : boot.Content().presets) {
+        for (const auto& theme : ThemesCollection::Load(game.name).themes) {
+            ThemeController::Instance().SetCurrentTheme(theme);
+            for (const bool on : {true, false}) {
+                SCOPED_TRACE(game.name + "/" + theme->name + (on ? " on" : " off"));
+                if (SfxButton::IsOn() != on) {
+                    runner.Tap("PauseLayer/PausePanel/MuteToggle");
+                }
+                ASSERT_EQ(icon->Picture(), on ? "Icons/SoundOn" : "Icons/SoundOff");
+                std::vector<const Element*> checked;
+                const std::vector<std::string> faults =
+                    ContrastCheck::Run(runner.GetEngine(), &checked);
+                EXPECT_NE(std::find(checked.begin(), checked.end(), &icon->GetElement()),
+                          checked.end());
+                EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            }
+        }
     }
 }
 
