@@ -56,6 +56,13 @@ void ReadPurchaseProgress(const json::Json& object,
     field = std::move(entries);
 }
 
+// A key holding an integer where a record's text belongs answers only GetInt.
+bool HoldsInteger(const KeyValueStore& store, std::string_view key) {
+    return store.HasKey(key) && store.GetString(key, "a") != store.GetString(key, "b");
+}
+
+constexpr std::string_view kIntegerNotText = "stored value is an integer, not a text";
+
 std::string Joined(const std::vector<std::string>& problems) {
     std::string text;
     for (const std::string& problem : problems) {
@@ -79,10 +86,15 @@ void UserProgress::ResetForTests() {
 }
 
 std::unique_ptr<UserProgress> UserProgress::Load() {
-    const std::string text = Services::Store().GetString(StoreKeys::UserProgress, "{}");
+    const KeyValueStore& store = Services::Store();
+    const std::string text = store.GetString(StoreKeys::UserProgress, "{}");
     Log::Info("UserProgress : " + StoredTextPrefix(text, 400));
     std::unique_ptr<UserProgress> progress(new UserProgress());
     progress->Read(text);
+    if (HoldsInteger(store, StoreKeys::UserProgress)) {
+        progress->KeepReplaced(StoreKeys::UserProgress, kWhat,
+                               std::string(kIntegerNotText) + "; using defaults");
+    }
     return progress;
 }
 
@@ -215,8 +227,12 @@ std::shared_ptr<GameState> UserProgress::GetGameState(std::string_view id) {
     if (!store.HasKey(id)) {
         return nullptr;
     }
-    const std::string text = store.GetString(id);
     const std::string what = "Saved game \"" + std::string(id) + "\"";
+    if (HoldsInteger(store, id)) {
+        KeepReplaced(id, what, std::string(kIntegerNotText) + "; a new game starts");
+        return nullptr;
+    }
+    const std::string text = store.GetString(id);
     if (text.size() > kMaxStoredTextBytes) {
         KeepReplaced(id, what,
                      "stored text is larger than " + std::to_string(kMaxStoredTextBytes) +
@@ -246,7 +262,7 @@ void UserProgress::SetGameState(std::string_view id, std::shared_ptr<GameState> 
 }
 
 std::string UserProgress::BackupKey(std::string_view key) {
-    return std::string(key) + ".backup";
+    return BackupKeyOf(key);
 }
 
 void UserProgress::KeepReplacedGameState(std::string_view id, std::string_view reason) {
@@ -261,10 +277,8 @@ void UserProgress::KeepReplaced(std::string_view key, std::string_view what,
     }
     replacedKeys.emplace(key);
     const std::string backup = BackupKey(key);
-    // A value of the other kind (an int where a text belongs) answers only its own getter.
-    const bool isText = store.GetString(key, "a") == store.GetString(key, "b");
     std::string shown;
-    if (isText) {
+    if (!HoldsInteger(store, key)) {
         const std::string text = store.GetString(key);
         store.SetString(backup, text);
         shown = StoredTextPrefix(text);

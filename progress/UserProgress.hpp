@@ -35,9 +35,10 @@ public:
 
     // The single instance; the first use in a run loads it from Services::Store(), logging
     // "UserProgress : " and the stored text (cut to a short prefix). Text that is not a JSON
-    // object, keys of the wrong type, and negative coins or advertisement counts load as
-    // defaults (0 for the counts); then the stored text is kept under
-    // BackupKey("UserProgress") with one warning saying so. Nothing else is written.
+    // object (or an integer stored in its place), keys of the wrong type, and negative coins
+    // or advertisement counts load as defaults (0 for the counts); then the stored value is
+    // kept under BackupKey("UserProgress") with one warning saying so. Nothing else is
+    // written.
     static UserProgress& Current();
     // Tests only: forgets the instance, so that the next Current() loads again from the store
     // installed then. States handed out before stay valid but are no longer the store's.
@@ -89,9 +90,10 @@ public:
     // The state of a game, shared: every call in the run for the same id returns the same
     // object once it is known. Read from the store under the id at most once; nothing for an
     // empty id or when nothing is stored, in which case the caller registers a fresh state.
-    // Stored text that is no record (not a JSON object, or above kMaxStoredTextBytes) gives
-    // nothing too; such text, and a record read with defaults for some keys, is kept under
-    // BackupKey(id) with one warning for the run (KeepReplacedGameState).
+    // A stored value that is no record (an integer, text that is not a JSON object, or above
+    // kMaxStoredTextBytes) gives nothing too; such a value, and a record read with defaults
+    // for some keys, is kept under BackupKey(id) with one warning for the run
+    // (KeepReplacedGameState).
     std::shared_ptr<GameState> GetGameState(std::string_view id);
     // Registers a state under an id, replacing an earlier one. Writes nothing.
     void SetGameState(std::string_view id, std::shared_ptr<GameState> state);

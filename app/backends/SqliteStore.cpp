@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "platform/Log.hpp"
+#include "platform/StoredText.hpp"
 
 namespace sevenfold {
 namespace {
@@ -181,6 +182,15 @@ fs::path SqliteStore::DefaultPath() {
 
 SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) {
     Open();
+    // Copies of mistyped rows, and the rows read by their value, written at once (the backups
+    // before the keys they were copied from, in one transaction). A store that cannot be
+    // written keeps them for the run, as every value.
+    BeginBatch();
+    for (const std::string& key : rewrites_) {
+        Persist(key);
+    }
+    EndBatch();
+    rewrites_.clear();
 }
 
 SqliteStore::~SqliteStore() {
@@ -287,9 +297,11 @@ bool SqliteStore::LoadReadOnly() {
             SQLITE_OK) {
             bool tableExists = false;
             MemoryStore loaded;
+            std::vector<std::string> rewrites;
             if (CheckShape(tableExists).outcome == OpenOutcome::Opened &&
-                (!tableExists || LoadRows(loaded).outcome == OpenOutcome::Opened)) {
+                (!tableExists || LoadRows(loaded, rewrites).outcome == OpenOutcome::Opened)) {
                 values_ = std::move(loaded);
+                rewrites_ = std::move(rewrites);
                 Close();
                 return true;
             }
@@ -366,12 +378,14 @@ SqliteStore::OpenResult SqliteStore::TryOpen() {
     }
 
     MemoryStore loaded;
+    std::vector<std::string> rewrites;
     if (tableExists) {
-        if (OpenResult rows = LoadRows(loaded); rows.outcome != OpenOutcome::Opened) {
+        if (OpenResult rows = LoadRows(loaded, rewrites); rows.outcome != OpenOutcome::Opened) {
             return rows;
         }
     }
     values_ = std::move(loaded);
+    rewrites_ = std::move(rewrites);
     if (readOnly) {
         return {OpenOutcome::Failed, "the file is read-only"};
     }
@@ -434,12 +448,17 @@ SqliteStore::OpenResult SqliteStore::CheckShape(bool& tableExists) {
     return {OpenOutcome::Opened, ""};
 }
 
-SqliteStore::OpenResult SqliteStore::LoadRows(MemoryStore& loaded) {
+SqliteStore::OpenResult SqliteStore::LoadRows(MemoryStore& loaded,
+                                              std::vector<std::string>& rewrites) {
     int rc = SQLITE_OK;
     Statement rows = Prepare(db_, "SELECT key, kind, value FROM prefs", rc);
     if (rc != SQLITE_OK) {
         return ResultOf(db_, rc);
     }
+    // Copies of the rows whose kind and value disagree; put in after every row is read, so
+    // that each replaces an older copy under its backup key whatever the order of the rows.
+    std::vector<std::pair<std::string, MemoryStore::Value>> copies;
+    std::vector<std::string> retyped;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = rows.get();
         if (const int keyType = sqlite3_column_type(row, 0); keyType != SQLITE_TEXT) {
@@ -450,25 +469,68 @@ SqliteStore::OpenResult SqliteStore::LoadRows(MemoryStore& loaded) {
         const std::string key = ColumnText(row, 0);
         const std::string kind = ColumnText(row, 1);
         const int valueType = sqlite3_column_type(row, 2);
-        std::string problem = "kind '" + kind + "' with " + StorageClassName(valueType) + " value";
-        if (kind == "int" && valueType == SQLITE_INTEGER) {
-            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-            if (number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max()) {
-                loaded.SetInt(key, static_cast<int>(number));
-                continue;
+        std::optional<int> number;
+        if (valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 wide = sqlite3_column_int64(row, 2);
+            if (wide >= std::numeric_limits<int>::min() &&
+                wide <= std::numeric_limits<int>::max()) {
+                number = static_cast<int>(wide);
             }
-            problem = "kind 'int' with a value beyond 32 bits";
-        } else if (kind == "string" && valueType == SQLITE_TEXT) {
+        }
+        if (kind == "int" && number) {
+            loaded.SetInt(key, *number);
+            continue;
+        }
+        if (kind == "string" && valueType == SQLITE_TEXT) {
             loaded.SetString(key, ColumnText(row, 2));
             continue;
         }
-        Log::Warning("store: skipped the key \"" + key + "\" of " + path_.string() + ": " +
-                     problem);
+        // The game never writes such a row; another program did, and its value is likelier
+        // meant than its kind: a text or an integer the game can hold is read as what it is,
+        // anything else as no value. Either way the value is kept under the backup key first,
+        // so that nothing written to the key later loses it; a value read is written back
+        // with its kind, so the row is told of only once.
+        const std::string backup = BackupKeyOf(key);
+        const std::string problem = "kind '" + kind + "' with " +
+                                    (valueType == SQLITE_INTEGER && !number
+                                         ? std::string("an integer beyond 32 bits")
+                                         : StorageClassName(valueType) + std::string(" value"));
+        std::string outcome;
+        std::string shown;
+        if (number) {
+            loaded.SetInt(key, *number);
+            retyped.push_back(key);
+            copies.emplace_back(backup, *number);
+            outcome = "read as an integer";
+            shown = "the integer " + std::to_string(*number);
+        } else {
+            std::string text = ColumnText(row, 2);
+            shown = StoredTextPrefix(text);
+            if (valueType == SQLITE_TEXT) {
+                loaded.SetString(key, text);
+                retyped.push_back(key);
+                outcome = "read as a text";
+            } else {
+                outcome = "read as no value";
+            }
+            copies.emplace_back(backup, std::move(text));
+        }
+        Log::Warning("store: the key \"" + key + "\" of " + path_.string() + " has " + problem +
+                     "; " + outcome + ", and the stored value is kept under \"" + backup +
+                     "\": " + shown);
     }
     if (rc != SQLITE_DONE) {
         return ResultOf(db_, rc);
     }
+    for (auto& [key, value] : copies) {
+        if (const int* copied = std::get_if<int>(&value)) {
+            loaded.SetInt(key, *copied);
+        } else {
+            loaded.SetString(key, std::get<std::string>(value));
+        }
+        rewrites.push_back(key);
+    }
+    rewrites.insert(rewrites.end(), retyped.begin(), retyped.end());
     return {OpenOutcome::Opened, ""};
 }
 

@@ -34,8 +34,12 @@ namespace sevenfold {
 //   checkpoint, which waits for the disk) on a thread of its own (WalCheckpointer), so a
 //   commit on the main thread only appends to the log (only a burst of thousands of writes
 //   makes the writer checkpoint itself, see WalCheckpointer::kMostPages);
-// - any SQLite file holding that table is used as it is, whatever else it holds; a row whose
-//   kind and value disagree is skipped with a warning naming its key;
+// - any SQLite file holding that table is used as it is, whatever else it holds. A row whose
+//   kind and value disagree (written by another program) is read by its value: a text as a
+//   string, an integer of 32 bits as an int, anything else as no value; its value is first
+//   copied to "<key>.backup" (BackupKeyOf) in the file, a value read is written back with its
+//   kind, and a warning names the key, what was wrong, the backup key and the start of the
+//   value;
 // - a file that is not a usable store (not SQLite, damaged, or a `prefs` other than exactly the
 //   columns key TEXT PRIMARY KEY, kind TEXT and value without a type) is renamed to
 //   "<name>.unreadable-<local time>" with its -wal/-shm/-journal companions, never deleted, and a
@@ -93,7 +97,9 @@ private:
     void Open();
     OpenResult TryOpen();
     OpenResult CheckShape(bool& tableExists);
-    OpenResult LoadRows(MemoryStore& loaded);
+    // Appends to `rewrites` the keys to write once the file is open: the backup keys of the
+    // rows whose kind and value disagree, then those of them that were read by their value.
+    OpenResult LoadRows(MemoryStore& loaded, std::vector<std::string>& rewrites);
     // Unusable for SQLite's "damaged" and "not a database" codes, Failed for the rest.
     static OpenResult ResultOf(sqlite3* db, int rc);
     bool MoveAside(const std::string& reason);
@@ -123,6 +129,8 @@ private:
     // Keys set since the last write that worked, in the order they were first set. A move
     // leaves a handful; the strings are short enough to need no allocation.
     std::vector<std::string> unsaved_;
+    // Keys LoadRows found to write (see there), written once the file is open.
+    std::vector<std::string> rewrites_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -264,42 +264,71 @@ TEST_F(SqliteStoreTest, TheLogIsFoldedBackInTheBackgroundStaysBoundedAndGoesAtCl
 }
 
 TEST_F(SqliteStoreTest, FileMadeByAnotherProgramIsUsedWithItsOtherContents) {
+    // Rows whose kind and value disagree: each value is read as what it is where the game
+    // can hold it, and kept under its backup key as it was, whatever that key held before.
+    struct Mistyped {
+        const char* key;
+        const char* value;  // SQL
+        std::optional<int> asInt;
+        std::optional<std::string> asText;
+        const char* backup;  // kind and value of "<key>.backup", as SQL shows them
+    };
+    const std::vector<Mistyped> mistyped = {
+        {"textAsInt", "'{\"coins\":500}'", {}, "{\"coins\":500}", "string {\"coins\":500}"},
+        {"numberAsString", "5", 5, {}, "int 5"},
+        {"tooBig", "10000000000", {}, {}, "string 10000000000"},
+        {"realAsInt", "2.5", {}, {}, "string 2.5"},
+    };
     {
         RawDatabase raw(StorePath());
         raw.Run(kPrefsTable);
         raw.Run("CREATE TABLE ads (flag TEXT); INSERT INTO ads VALUES ('consent');");
-        raw.Run(
-            "INSERT INTO prefs VALUES ('coins', 'int', 25), ('PlayerName', 'string', 'Ann'), "
-            "('textAsInt', 'int', '12abc'), ('tooBig', 'int', 10000000000), "
-            "('numberAsString', 'string', 5), ('realAsInt', 'int', 2.5);");
+        raw.Run("INSERT INTO prefs VALUES ('coins', 'int', 25), ('PlayerName', 'string', 'Ann');");
+        for (const Mistyped& row : mistyped) {
+            const std::string kind = std::string(row.key) == "numberAsString" ? "string" : "int";
+            raw.Run("INSERT INTO prefs VALUES ('" + std::string(row.key) + "', '" + kind + "', " +
+                    row.value + "), ('" + row.key + ".backup', 'string', 'older');");
+        }
     }
-    const std::vector<std::string> badKeys = {"textAsInt", "tooBig", "numberAsString", "realAsInt"};
     {
         SqliteStore store(StorePath());
         EXPECT_EQ(store.GetInt("coins"), 25);
         EXPECT_EQ(store.GetString("PlayerName"), "Ann");
-        for (const std::string& key : badKeys) {
-            EXPECT_FALSE(store.HasKey(key)) << key;
-            EXPECT_EQ(store.GetInt(key, -1), -1) << key;
-            EXPECT_EQ(store.GetString(key, "default"), "default") << key;
-        }
         const std::vector<std::string>& warnings = Lines(LogLevel::Warning);
-        EXPECT_EQ(warnings.size(), badKeys.size());
-        for (const std::string& key : badKeys) {
-            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
-                return line.find('"' + key + '"') != std::string::npos;
-            })) << key;
+        EXPECT_EQ(warnings.size(), mistyped.size());
+        for (const Mistyped& row : mistyped) {
+            SCOPED_TRACE(row.key);
+            EXPECT_EQ(store.HasKey(row.key), row.asInt || row.asText);
+            EXPECT_EQ(store.GetInt(row.key, -1), row.asInt.value_or(-1));
+            EXPECT_EQ(store.GetString(row.key, "default"), row.asText.value_or("default"));
+            EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                    [&](const std::string& line) {
+                                        return line.find('"' + std::string(row.key) + '"') !=
+                                                   std::string::npos &&
+                                               line.find('"' + std::string(row.key) +
+                                                         ".backup\"") != std::string::npos;
+                                    }),
+                      1);
         }
         store.SetInt("coins", 30);
-        store.SetInt("textAsInt", 3);
+        store.SetInt("tooBig", 3);
     }
     SqliteStore reopened(StorePath());
     EXPECT_EQ(reopened.GetInt("coins"), 30);
-    EXPECT_EQ(reopened.GetInt("textAsInt"), 3);
+    EXPECT_EQ(reopened.GetInt("tooBig"), 3);
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
+    // A value read as what it is was written back with its kind: only the row the game could
+    // not read is told of again.
+    EXPECT_EQ(Lines(LogLevel::Warning).size(), mistyped.size() + 1);
     RawDatabase raw(StorePath());
     EXPECT_EQ(raw.Column("SELECT flag FROM ads"), std::vector<std::string>{"consent"});
+    for (const Mistyped& row : mistyped) {
+        EXPECT_EQ(raw.Column("SELECT kind || ' ' || value FROM prefs WHERE key = '" +
+                             std::string(row.key) + ".backup'"),
+                  std::vector<std::string>{row.backup})
+            << row.key;
+    }
 }
 
 struct UnusableFile {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,11 @@ TEST_F(UserProgressTest, BadStoredRecordLoadsDefaultsWithAWarningAndTouchesNothi
         std::string text;
         std::string expected;
         std::vector<std::string> warned;
+        std::optional<int> number = {};  // stored as an int instead of `text`
     };
     const Case cases[] = {
         {"not JSON", "{\"coins\":5", kFreshProgress, {"UserProgress"}},
+        {"stored as an int", "", kFreshProgress, {"an integer, not a text"}, 5},
         {"empty text", "", kFreshProgress, {"UserProgress"}},
         {"not an object", "[5]", kFreshProgress, {"UserProgress"}},
         {"unknown keys",
@@ -183,7 +186,11 @@ TEST_F(UserProgressTest, BadStoredRecordLoadsDefaultsWithAWarningAndTouchesNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store = MemoryStore();
-        store.SetString(StoreKeys::UserProgress, c.text);
+        if (c.number) {
+            store.SetInt(StoreKeys::UserProgress, *c.number);
+        } else {
+            store.SetString(StoreKeys::UserProgress, c.text);
+        }
         store.SetString("Classic", R"({"score":1})");
         store.SetInt(StoreKeys::BestScore, 9);
         const auto before = store.Values();
@@ -195,7 +202,7 @@ TEST_F(UserProgressTest, BadStoredRecordLoadsDefaultsWithAWarningAndTouchesNothi
         // The text read with defaults is kept beside it, named in the one warning of the run.
         auto after = before;
         if (!c.warned.empty()) {
-            after["UserProgress.backup"] = c.text;
+            after["UserProgress.backup"] = before.at(std::string(StoreKeys::UserProgress));
         }
         EXPECT_EQ(store.Values(), after);
         ASSERT_EQ(log.Count(LogLevel::Warning), c.warned.empty() ? 0 : 1);
@@ -252,7 +259,7 @@ TEST_F(UserProgressTest, BadStoredGameLoadsAsDefaultsWithAWarningNamingTheGame) 
     const Case cases[] = {
         {"not JSON", R"({"score":)", false, ""},
         {"not an object", R"("Classic")", false, ""},
-        {"stored as an int", "", false, ""},
+        {"stored as an int", "", false, "an integer, not a text"},
         {"wrong type", R"({"score":6,"field":"0,3"})", true, "\"field\""},
     };
     for (const Case& c : cases) {
