@@ -19,6 +19,7 @@
 #include "shell/GameComponents.hpp"
 #include "shell/GamePreviewControl.hpp"
 #include "shell/GameScreen.hpp"
+#include "themes/ThemeController.hpp"
 
 namespace sevenfold {
 namespace {
@@ -43,6 +44,7 @@ GameBoot::GameBoot(BootOptions options) {
     EffectTemplates::Register();
     // Broken content is reported naming its files; the games that read cleanly are played.
     content_ = GameContent::Load();
+    ThemeController::SetGameIds(content_.GameIds());
     problems_ = content_.problems;
     RegisterPlatformComponents(registry_);
     GameComponents::Register(registry_, content_.presets);
@@ -50,6 +52,7 @@ GameBoot::GameBoot(BootOptions options) {
 }
 
 GameBoot::~GameBoot() {
+    ThemeController::SetGameIds({});
     Resources::Clear();
     GamePreviewControl::TreatAsSeen(false);
     Services::SetStore(nullptr);
@@ -131,6 +134,7 @@ void GameBoot::LoadDescriptions() {
 void GameBoot::SetGames(std::vector<GamePreset> presets) {
     assert(!presets.empty());
     content_.presets = std::move(presets);
+    ThemeController::SetGameIds(content_.GameIds());
 }
 
 bool GameBoot::HasGameScreen() const {

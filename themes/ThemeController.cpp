@@ -1,6 +1,8 @@
 #include "themes/ThemeController.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <string_view>
 
 #include "platform/Log.hpp"
 #include "progress/UserProgress.hpp"
@@ -61,7 +63,10 @@ void ThemeController::SaveCurrentTheme() {
 void ThemeController::LoadThemeCollection() {
     UserProgress& progress = UserProgress::Current();
     currentGameId = progress.CurrentGameId();
-    themes = ThemesCollection::Load(currentGameId).themes;
+    const bool aGame = gameIds_.empty() ||
+                       std::find(gameIds_.begin(), gameIds_.end(), currentGameId) != gameIds_.end();
+    // An empty id gives the built-in default theme without looking anything up.
+    themes = ThemesCollection::Load(aGame ? std::string_view(currentGameId) : "").themes;
     const std::optional<std::string> storedId = progress.CurrentThemeId();
     std::shared_ptr<const ThemePreset> chosen = themes.front();
     if (storedId) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Event.hpp"
@@ -25,6 +26,11 @@ public:
     static ThemeController& Instance() { return current_ ? *current_ : Create(); }
     // Tests only: forgets the instance (and its listeners); reset UserProgress with it.
     static void ResetForTests();
+    // The ids of the content's games. A current game id that names none of them (a stored id
+    // the content does not have) has no collection to look up: the built-in default theme
+    // stands in, quietly, until a game of the content is current. Empty, the default: every
+    // id is looked up.
+    static void SetGameIds(std::vector<std::string> ids) { gameIds_ = std::move(ids); }
 
     ThemeController(const ThemeController&) = delete;
     ThemeController& operator=(const ThemeController&) = delete;
@@ -64,6 +70,7 @@ private:
     Event<>::Subscription progressUpdate;
     // The instance while it exists (owned by the slot in ThemeController.cpp).
     static inline ThemeController* current_ = nullptr;
+    static inline std::vector<std::string> gameIds_;
 };
 
 }  // namespace sevenfold

@@ -28,6 +28,7 @@ TEST_F(GameSelectorTest, PlaysThePresetNamedByTheStoredGameIdElseTheFirst) {
                         std::string(R"({"currentGameId":")") + c.storedId + "\"}");
         store.SetInt(StoreKeys::LastChanceActive, 1);
         ResetInstances();
+        log.lines.clear();
         LoadShipped();
 
         EXPECT_EQ(Selector().CurrentGameIndex(), c.index);
@@ -41,6 +42,9 @@ TEST_F(GameSelectorTest, PlaysThePresetNamedByTheStoredGameIdElseTheFirst) {
                       .find(std::string(R"("currentGameId":")") + c.chosen + "\""),
                   std::string::npos);
         EXPECT_EQ(store.GetInt(StoreKeys::LastChanceActive, -1), 0);
+        // An id of no game is the store's, not the content's: no file is missed for it.
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"ThemesCollection"}), 0);
     }
 }
 

@@ -26,6 +26,7 @@ protected:
         Resources::RegisterData("Themes/ThemesCollectionAlpha", Collection({"A1", "A2", "Shared"}));
         Resources::RegisterData("Themes/ThemesCollectionBeta", Collection({"B1", "Shared"}));
     }
+    ~ThemeControllerTest() override { ThemeController::SetGameIds({}); }
 
     static json::Json Collection(const Names& names) {
         json::Json themes = json::Json::array();
@@ -198,6 +199,20 @@ TEST_F(ThemeControllerTest, AGameWithoutACollectionIsReportedAndPlaysInTheDefaul
     EXPECT_EQ(controller.CurrentTheme(), ThemePreset::BuiltInDefault());
     EXPECT_EQ(NamesOf(controller.GetThemes()), Names{"Default"});
     EXPECT_EQ(log.Count(LogLevel::Error, {"ThemesCollectionGamma.json"}), 1);
+}
+
+// A stored id that names none of the games (a game the content no longer has) is no missing
+// content: nothing is looked up or reported, and the game's first game brings its themes.
+TEST_F(ThemeControllerTest, AStoredIdOfNoGameLooksUpNoCollection) {
+    ThemeController::SetGameIds({"Alpha", "Beta"});
+    StartGame("Gamma");
+    ThemeController& controller = ThemeController::Instance();
+    EXPECT_EQ(controller.CurrentTheme(), ThemePreset::BuiltInDefault());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    UserProgress::Current().SetCurrentGameId("Alpha");
+    EXPECT_EQ(controller.CurrentTheme().name, "A1");
 }
 
 }  // namespace
