@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/GameScreenFixture.hpp"
@@ -50,6 +51,20 @@ protected:
         runner.Load(GameScreen::kName);
     }
     void LoadShipped() { Load(boot.Content().presets); }
+
+    // Classic one drop from its end: a chequered board of 1s and 2s with the top-right corner
+    // free, to take a 3 (which merges nothing and ends the game).
+    static std::vector<std::tuple<int, int, int>> ClassicOneDropFromTheEnd() {
+        std::vector<std::tuple<int, int, int>> bricks;
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 5; ++y) {
+                if (x != 4 || y != 4) {
+                    bricks.emplace_back(x, y, (x + y) % 2 + 1);
+                }
+            }
+        }
+        return bricks;
+    }
 
     // The element of a stable name (NamedElements); fails the test when there is none.
     Element* Named(const std::string& name) const {

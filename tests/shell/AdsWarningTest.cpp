@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/ShellScreenFixture.hpp"
@@ -12,20 +11,6 @@
 
 namespace sevenfold::testing {
 namespace {
-
-// Classic one drop from its end: a chequered board of 1s and 2s with the top-right corner free,
-// and a 3 to drop there.
-std::vector<std::tuple<int, int, int>> OneDropFromTheEnd() {
-    std::vector<std::tuple<int, int, int>> bricks;
-    for (int x = 0; x < 5; ++x) {
-        for (int y = 0; y < 5; ++y) {
-            if (x != 4 || y != 4) {
-                bricks.emplace_back(x, y, (x + y) % 2 + 1);
-            }
-        }
-    }
-    return bricks;
-}
 
 class AdsWarningTest : public ShellScreenFixture {};
 
@@ -70,7 +55,7 @@ TEST_F(AdsWarningTest, TheCloseControlClosesTheNoticeWhereverItWasOpened) {
         SCOPED_TRACE(c.name);
         ads.SetMode(AdMode::Ready);
         store.SetString(StoreKeys::UserProgress, c.progress);
-        StoreGame("Classic", {5, 5}, OneDropFromTheEnd(), {3});
+        StoreGame("Classic", {5, 5}, ClassicOneDropFromTheEnd(), {3});
         ResetInstances();
         LoadShipped();
         if (c.endTheGame) {

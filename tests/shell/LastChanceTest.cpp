@@ -18,22 +18,10 @@ namespace {
 
 class LastChanceTest : public ShellScreenFixture {
 protected:
-    // Classic one drop from its end: a chequered board of 1s and 2s with the top-right corner
-    // free, and a 3 to drop there. Its last chance clears every brick up to 4.
+    // Classic one drop from its end; its last chance clears every brick up to 4.
     void LaunchBeforeGameOver() {
-        StoreGame("Classic", {5, 5}, FullBoard(), {3});
+        StoreGame("Classic", {5, 5}, ClassicOneDropFromTheEnd(), {3});
         LoadShipped();
-    }
-    static std::vector<std::tuple<int, int, int>> FullBoard() {
-        std::vector<std::tuple<int, int, int>> bricks;
-        for (int x = 0; x < 5; ++x) {
-            for (int y = 0; y < 5; ++y) {
-                if (x != 4 || y != 4) {
-                    bricks.emplace_back(x, y, (x + y) % 2 + 1);
-                }
-            }
-        }
-        return bricks;
     }
     void EndTheGame() {
         ASSERT_EQ(Drop({4, 4}), std::nullopt);
@@ -103,7 +91,7 @@ TEST_F(LastChanceTest, ASuccessfulVideoClearsTheBoardOncePerLoadOfTheScreen) {
     // A second game over on the same load: restart only, at once.
     GameState& state = *Selector().CurrentGame()->State();
     std::vector<int> field(25, 0);
-    for (const auto& [x, y, number] : FullBoard()) {
+    for (const auto& [x, y, number] : ClassicOneDropFromTheEnd()) {
         field[static_cast<std::size_t>(GameState::FieldIndex({x, y}, 5))] = number;
     }
     state.SetField(field);
