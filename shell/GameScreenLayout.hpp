@@ -12,9 +12,11 @@ inline constexpr Float2 kCanvasSize{1080, 1920};
 
 // The band of the score and coin counters, along the top edge.
 inline constexpr float kTopBarHeight = 300;
-// The board is centred in this area; a board larger than it does not fit the screen.
-inline constexpr Float2 kBoardAreaMin{40, 480};
-inline constexpr Float2 kBoardAreaSize{1000, 1140};
+// The board is centred in this area (the GameSelector's fieldPosition in Game.json), between
+// the best player's caption below it and the navigation bar above it; a board larger than it
+// does not fit the screen.
+inline constexpr Float2 kBoardAreaMin{40, 520};
+inline constexpr Float2 kBoardAreaSize{1000, 1060};
 // The piece rests here, centred under the board.
 inline constexpr Float2 kPieceRestPosition{540, 250};
 // The piece's own rectangle: room for a pair of full-size bricks side by side.

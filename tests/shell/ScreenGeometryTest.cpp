@@ -11,11 +11,18 @@
 #include "app/backends/FontLibrary.hpp"
 #include "common/ContrastCheck.hpp"
 #include "common/ProgressFixture.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Button.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/InputField.hpp"
 #include "platform/Layer.hpp"
 #include "platform/ScreenBuilder.hpp"
 #include "platform/Text.hpp"
+#include "platform/Toggle.hpp"
+#include "progress/StoreKeys.hpp"
 #include "shell/GameBoot.hpp"
+#include "shell/GameScreen.hpp"
+#include "shell/GameSelector.hpp"
 #include "themes/ThemeController.hpp"
 #include "themes/ThemesCollection.hpp"
 
@@ -60,6 +67,28 @@ const Element* LayerOf(const Element& element) {
         }
     }
     return nullptr;
+}
+
+bool IsControl(const Element& element) {
+    return element.GetComponent<Button>() || element.GetComponent<Toggle>() ||
+           element.GetComponent<InputField>();
+}
+
+bool IsWithin(const Element& element, const Element& ancestor) {
+    for (const Element* e = &element; e; e = e->Parent()) {
+        if (e == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PathOf(const Element& element) {
+    std::string path = element.Name();
+    for (const Element* e = element.Parent(); e; e = e->Parent()) {
+        path = e->Name() + "/" + path;
+    }
+    return path;
 }
 
 std::string Describe(const Box& box) {
@@ -314,6 +343,60 @@ TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryStat
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     }
     EXPECT_GE(screens, 1);
+}
+
+// Each game's board, at each of its display sizes, leaves the navigation bar, the caption
+// below it and every other control or text of the screen uncovered.
+TEST_F(ScreenGeometryTest, EveryGamesBoardStaysClearOfTheControlsAndTextsAroundIt) {
+    std::vector<std::string> ids;
+    {
+        GameBoot boot({.devices = {.store = &store},
+                       .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
+        ASSERT_TRUE(boot.IsClean()) << ::testing::PrintToString(boot.Problems());
+        for (const GamePreset& preset : boot.Content().presets) {
+            ids.push_back(preset.name);
+        }
+    }
+    std::string bought;
+    for (const std::string& id : ids) {
+        bought += (bought.empty() ? "\"" : ",\"") + id + "\"";
+    }
+    // A registered player, so that no login prompt covers the screen.
+    store.SetString(StoreKeys::PlayerName, "Zoë");
+    store.SetInt(StoreKeys::RegistrationConfirmed, 1);
+    std::vector<std::string> faults;
+    for (const std::string& id : ids) {
+        store.SetString(StoreKeys::UserProgress,
+                        R"({"currentGameId":")" + id + R"(","purchasedItems":[)" + bought + "]}");
+        ResetInstances();
+        GameBoot boot({.devices = {.store = &store},
+                       .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
+        HeadlessRunner runner;
+        boot.RegisterScreens(runner.GetEngine());
+        runner.Load(GameScreen::kName);
+        runner.Frame();
+        const Element* board = runner.Find(id);
+        ASSERT_NE(board, nullptr) << id;
+        for (const char* size : {"Big", "Middle", "Small"}) {
+            board->GetComponent<Animator>()->SetTrigger(size);
+            runner.Advance(0.5f);
+            const Box field = WorldBox(*board->Find("Field"));
+            for (const DrawItem& item : runner.GetEngine().BuildDrawList().Items()) {
+                const Element& element = *item.element;
+                const auto* text = dynamic_cast<const Text*>(item.graphic);
+                if (IsWithin(element, *board) ||
+                    !(IsControl(element) || (text && !text->Value().empty()))) {
+                    continue;
+                }
+                if (Overlap(field, WorldBox(element))) {
+                    faults.push_back(id + " at size " + size + ": the board " + Describe(field) +
+                                     " covers \"" + PathOf(element) + "\" " +
+                                     Describe(WorldBox(element)));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 // The check itself finds each kind of fault.
