@@ -14,6 +14,7 @@
 #include "platform/Animator.hpp"
 #include "platform/Button.hpp"
 #include "platform/HeadlessRunner.hpp"
+#include "platform/Image.hpp"
 #include "platform/InputField.hpp"
 #include "platform/Layer.hpp"
 #include "platform/ScreenBuilder.hpp"
@@ -229,6 +230,125 @@ private:
     std::vector<Control> controls_;
 };
 
+// What one drawing above another hides of it: from this alpha on, nothing below shows through.
+constexpr float kHiding = 0.9f;
+
+Box DrawnBox(const DrawItem& item) {
+    Box box{{item.corners[0].x, item.corners[0].y}, {item.corners[0].x, item.corners[0].y}};
+    for (const Float3& c : item.corners) {
+        box.min = {std::min(box.min.x, c.x), std::min(box.min.y, c.y)};
+        box.max = {std::max(box.max.x, c.x), std::max(box.max.y, c.y)};
+    }
+    return box;
+}
+
+bool Contains(const Box& outer, const Box& inner) {
+    return outer.min.x <= inner.min.x + kSlack && outer.min.y <= inner.min.y + kSlack &&
+           outer.max.x >= inner.max.x - kSlack && outer.max.y >= inner.max.y - kSlack;
+}
+
+bool IsHidingFill(const DrawItem& item) {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    return image != nullptr && item.color.a >= kHiding &&
+           (image->Picture().empty() || image->Picture() == "Rounded");
+}
+
+// The part of its rectangle a text's lines take: centred in height, aligned in width.
+Box InkBox(FontLibrary& fonts, const DrawItem& item, const Text& text) {
+    const Box box = DrawnBox(item);
+    const int pixels =
+        static_cast<int>(std::lround(text.FontSize() * item.element->Rect().LossyScale().y));
+    TTF_Font* font = fonts.Get(text.Bold() ? FontFace::Bold : FontFace::Regular, pixels);
+    if (font == nullptr) {
+        return box;
+    }
+    std::istringstream lines(text.Value());
+    std::string line;
+    int count = 0;
+    int widest = 0;
+    int height = 0;
+    while (std::getline(lines, line)) {
+        int w = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &height);
+        widest = std::max(widest, w);
+        ++count;
+    }
+    const float width = std::min(static_cast<float>(widest), box.Width());
+    const float tall = std::min(
+        static_cast<float>(count <= 1 ? height : count * TTF_FontLineSkip(font)), box.Height());
+    const float left = text.Align() == TextAlign::Left    ? box.min.x
+                       : text.Align() == TextAlign::Right ? box.max.x - width
+                                                          : (box.min.x + box.max.x - width) / 2;
+    const float bottom = (box.min.y + box.max.y - tall) / 2;
+    return {{left, bottom}, {left + width, bottom + tall}};
+}
+
+// What the screen shows as it is drawn now: a text drawn over another text that shows through
+// (no solid fill between them hides the lower one), and a text or control of which a solid
+// fill drawn above it hides a part but not the whole (a panel over a screen hides all of it,
+// and a modal's catcher takes what lies below it out of play). Texts count by the room their
+// lines take.
+std::vector<std::string> CheckCovering(FontLibrary& fonts, const Engine& engine) {
+    std::vector<std::string> faults;
+    const std::vector<DrawItem>& items = engine.BuildDrawList().Items();
+    const auto shownText = [](const DrawItem& item) {
+        const auto* text = dynamic_cast<const Text*>(item.graphic);
+        return text != nullptr && !text->Value().empty() && item.color.a > 0 ? text : nullptr;
+    };
+    const auto boxOf = [&](const DrawItem& item) {
+        const Text* text = shownText(item);
+        return text ? InkBox(fonts, item, *text) : DrawnBox(item);
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Element& lower = *items[i].element;
+        const bool text = shownText(items[i]) != nullptr;
+        if (!text && !IsControl(lower)) {
+            continue;
+        }
+        const Box box = boxOf(items[i]);
+        // A catcher over the whole screen lies under whatever else is shown.
+        if (!text && Contains(box, {{0, 0}, engine.CanvasSize()})) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const Element& upper = *items[j].element;
+            const Box above = boxOf(items[j]);
+            if (IsWithin(upper, lower) || IsWithin(lower, upper) || !Overlap(box, above)) {
+                continue;
+            }
+            // Below a modal's shade (a catcher over all of it), a control is out of play.
+            const auto caught = [&] {
+                return std::any_of(
+                    items.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    items.begin() + static_cast<std::ptrdiff_t>(j), [&](const DrawItem& between) {
+                        return between.hitTestable && Contains(DrawnBox(between), box);
+                    });
+            };
+            if (IsHidingFill(items[j]) && !Contains(above, box) && !caught()) {
+                faults.push_back("\"" + PathOf(lower) + "\" " + Describe(box) +
+                                 " is partly hidden under \"" + PathOf(upper) + "\" " +
+                                 Describe(above));
+            }
+            if (text && shownText(items[j]) != nullptr) {
+                const Box both{
+                    {std::max(box.min.x, above.min.x), std::max(box.min.y, above.min.y)},
+                    {std::min(box.max.x, above.max.x), std::min(box.max.y, above.max.y)}};
+                const bool hidden = std::any_of(
+                    items.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    items.begin() + static_cast<std::ptrdiff_t>(j), [&](const DrawItem& between) {
+                        return IsHidingFill(between) && Contains(DrawnBox(between), both);
+                    });
+                if (!hidden) {
+                    faults.push_back("the text \"" + PathOf(upper) + "\" " + Describe(above) +
+                                     " is drawn over the text \"" + PathOf(lower) + "\" " +
+                                     Describe(box));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 void Show(Engine& engine, const std::vector<std::string>& paths, bool shown) {
     for (const std::string& path : paths) {
         if (Element* element = engine.Find(path)) {
@@ -267,6 +387,9 @@ protected:
             const std::string name = state ? state->name : "as built";
             for (std::string& fault : check.Run(description, find, name)) {
                 faults.push_back(description.file + ": " + fault);
+            }
+            for (std::string& fault : CheckCovering(fonts, engine)) {
+                faults.push_back(description.file + ": state " + name + ": " + fault);
             }
             for (std::string& fault : CheckContrastInEveryTheme(engine)) {
                 faults.push_back(description.file + ": state " + name + ": " + fault);
@@ -330,6 +453,8 @@ protected:
 
 TEST_F(ScreenGeometryTest, EveryShippedScreenAndTemplateFitsTheCanvasInEveryState) {
     ASSERT_TRUE(fonts.IsAvailable()) << "the DejaVu fonts measure the texts";
+    // A long best player's name, so that its caption takes its second line.
+    store.SetString(StoreKeys::DisplayName, "Zoë_the_Champion_2024");
     GameBoot boot(
         {.devices = {.store = &store}, .contentRoot = fs::path(SEVENFOLD_SOURCE_DIR) / "content"});
     ASSERT_TRUE(boot.IsClean()) << ::testing::PrintToString(boot.Problems());
