@@ -359,8 +359,9 @@ void Show(Engine& engine, const std::vector<std::string>& paths, bool shown) {
 
 class ScreenGeometryTest : public ProgressFixture {
 protected:
-    // Every state of the screen: as built, then each described state (from the built one). A
-    // template is checked as one copy placed at the centre of an empty screen.
+    // Every state of the screen: as built, then each described state (from the built one), each
+    // also with every overlay state over it. A template is checked as one copy placed at the
+    // centre of an empty screen.
     std::vector<std::string> CheckEveryState(const ScreenDescription& description,
                                              const ComponentRegistry& registry) {
         if (description.kind == ScreenDescription::Kind::Template) {
@@ -393,6 +394,18 @@ protected:
             }
             for (std::string& fault : CheckContrastInEveryTheme(engine)) {
                 faults.push_back(description.file + ": state " + name + ": " + fault);
+            }
+            for (const auto& overlay : description.states) {
+                if (std::find(overlays.begin(), overlays.end(), overlay.name) == overlays.end() ||
+                    &overlay == state) {
+                    continue;
+                }
+                Show(engine, overlay.show, true);
+                Show(engine, overlay.hide, false);
+                for (std::string& fault : CheckCovering(fonts, engine)) {
+                    faults.push_back(description.file + ": state " + name + " with " +
+                                     overlay.name + ": " + fault);
+                }
             }
         }
         return faults;
@@ -447,6 +460,8 @@ protected:
     }
 
     FontLibrary fonts;
+    // States that can come on over any other (the banner is up whenever an advertisement is).
+    std::vector<std::string> overlays{"Banner"};
     // The games whose themes the contrast check goes through; none: the theme in force only.
     std::vector<std::string> gameIds;
 };
