@@ -50,7 +50,8 @@ inline std::string Hex(ColorRgba c) {
 // 3:1 for a large number (digits only, from 54 canvas units, 42 bold: large text as WCAG counts
 // it on a phone, where the 1080-unit canvas is about 360 points wide). Pictures with shapes of
 // their own (icons, coins) are not counted as backdrops; plain fills and shapes (rounded, pill,
-// circle) and screen backgrounds are. Icons ("Icons/…" pictures) are checked the same way
+// circle) and screen backgrounds are. Icons ("Icons/…" pictures and the boosters' "Booster…"
+// pictures) are checked the same way
 // at 3:1, as WCAG asks of the graphics a control is recognised by, at their centre and halfway
 // to either side. One line per fault: "<element path> <colour> on <backdrop>: <ratio> <
 // <needed>"; `checked`, when given, gets every text and icon checked.
@@ -70,7 +71,8 @@ public:
 
     static bool IsIcon(const DrawItem& item) {
         const auto* image = dynamic_cast<const Image*>(item.graphic);
-        return image != nullptr && image->Picture().starts_with("Icons/");
+        return image != nullptr &&
+               (image->Picture().starts_with("Icons/") || image->Picture().starts_with("Booster"));
     }
 
     static std::vector<std::string> Run(const Engine& engine,

@@ -258,6 +258,30 @@ TEST_F(ThemeScreenTest, ThePauseScreensMuteToggleIsLegibleInEveryThemeOnAndOff) 
     }
 }
 
+// Both pictures of a booster out of stock, its button's and its purchase panel's, as the
+// player opens the panel.
+TEST_F(ThemeScreenTest, TheBoosterIconsAreLegibleInEveryThemeOnTheButtonAndInThePurchasePanel) {
+    LoadShipped();
+    runner.Tap("Shell/BoostersRow/Booster_ClearBrick");
+    ASSERT_TRUE(Shown("Shell/BoostersShop/BoostersPanel"));
+    const std::vector<const Element*> icons{
+        runner.Find("Shell/BoostersRow/Booster_ClearBrick/Icon"),
+        runner.Find("Shell/BoostersShop/BoostersPanel/Card/Icon")};
+    for (const GamePreset& game : boot.Content().presets) {
+        for (const auto& theme : ThemesCollection::Load(game.name).themes) {
+            SCOPED_TRACE(game.name + "/" + theme->name);
+            ThemeController::Instance().SetCurrentTheme(theme);
+            std::vector<const Element*> checked;
+            const std::vector<std::string> faults =
+                ContrastCheck::Run(runner.GetEngine(), &checked);
+            for (const Element* icon : icons) {
+                EXPECT_NE(std::find(checked.begin(), checked.end(), icon), checked.end());
+            }
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+        }
+    }
+}
+
 // Theme roles of any description, through the registry's binder: list entries clamped, an
 // own alpha kept, a colour field that is no drawing's (a camera's) followed too, and nothing
 // called once the element is gone.
