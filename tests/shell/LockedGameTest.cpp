@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/ShellScreenFixture.hpp"
 #include "economy/ThemePanel.hpp"
 #include "platform/Animator.hpp"
+#include "platform/DrawList.hpp"
 #include "platform/Time.hpp"
 #include "progress/StoreKeys.hpp"
 #include "progress/UserProgress.hpp"
@@ -55,6 +58,25 @@ TEST_F(LockedGameTest, CoinsBuyTheGameWhenTheyCoverItsPrice) {
     EXPECT_EQ(Drop({0, 0}), std::nullopt);
     EXPECT_NE(store.GetString(StoreKeys::UserProgress).find(R"("purchasedItems":["Tall"])"),
               std::string::npos);
+}
+
+// Everything of the game below the board's cover is dimmed by it alike, the booster buttons
+// as the RANKS button and the piece.
+TEST_F(LockedGameTest, TheCoverDimsTheBoosterButtonsWithTheRestOfTheGame) {
+    LaunchOn("Tall");
+    ASSERT_TRUE(Shown("Cover/FieldBlocker"));
+    const std::vector<DrawItem>& items = runner.GetEngine().BuildDrawList().Items();
+    const auto drawnAt = [&](const Element* element) {
+        const auto at = std::find_if(items.begin(), items.end(),
+                                     [&](const DrawItem& item) { return item.element == element; });
+        return at - items.begin();
+    };
+    const auto cover = drawnAt(runner.Find("Cover/FieldBlocker"));
+    for (const char* path :
+         {"Shell/BoostersRow/Booster_ClearBrick", "Shell/BoostersRow/Booster_ClearBrick/Icon",
+          "Background/LeaderboardButton", "Canvas/PieceArea/Piece/Brick"}) {
+        EXPECT_LT(drawnAt(runner.Find(path)), cover) << path;
+    }
 }
 
 TEST_F(LockedGameTest, VideosForCoinsAddTenEachAfterTheirDelayWhileGameTimeIsStopped) {
