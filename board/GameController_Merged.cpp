@@ -103,6 +103,23 @@ void GameController_Merged::EndMoveIfSettled() {
     }
 }
 
+bool GameController_Merged::IsResolvingMove() const {
+    if (RunningRoutineCount() > 0) {
+        return true;
+    }
+    const Element* board = fieldTransform.Get();
+    if (board == nullptr) {
+        return false;
+    }
+    for (const auto& child : board->Children()) {
+        if (const Brick* brick = child->GetComponent<Brick>();
+            brick != nullptr && brick->RunningRoutineCount() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameController_Merged::OnDestroy() {
     moveSave_.reset();
     NextBrickController* piece = nextBrickController.Get();

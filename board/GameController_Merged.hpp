@@ -79,6 +79,10 @@ public:
     const std::shared_ptr<GameState>& State() const { return gameState; }
     // A merge step is running.
     bool IsAnimating() const override { return isAnimating; }
+    // The last move is still under way: its routine (up to the next deal and save), a slide,
+    // a merge step's animation or an explosion. Its score may be ahead of the saved board
+    // until then. Counted by running routines, so a chain whose brick is gone ends it too.
+    bool IsResolvingMove() const;
 
 protected:
     void Start() override;

@@ -12,6 +12,7 @@
 #include "online/OtherOptions.hpp"
 #include "online/WebHttpClient.hpp"
 #include "platform/Animator.hpp"
+#include "platform/Engine.hpp"
 #include "platform/ModalPanel.hpp"
 #include "platform/Services.hpp"
 #include "platform/Time.hpp"
@@ -80,12 +81,62 @@ void GameSelector::Start() {
 }
 
 void GameSelector::ChangeGame(int step) {
+    pendingChanges_.push_back(step);
+    if (pendingChanges_.size() == 1) {
+        ChangePendingGame();
+    }
+}
+
+bool GameSelector::IsCurrentGameResolving() const {
+    const GameController_Merged* game = currentGame.Get();
+    return game != nullptr && game->IsResolvingMove();
+}
+
+void GameSelector::ChangePendingGame() {
+    if (pendingChanges_.empty()) {
+        return;
+    }
+    // A move raises the score before its board is saved: a board destroyed in between would
+    // leave the record with the new score and the board from before the move.
+    if (IsCurrentGameResolving()) {
+        if (!StartRoutine(PostChangeWhenSettled()).IsRunning()) {
+            // Refused: the selector is not shown, so nothing would carry the changes out.
+            pendingChanges_.clear();
+        }
+        return;
+    }
     const int count = static_cast<int>(gamePresets.size());
-    currentGameIndex = ((currentGameIndex + step) % count + count) % count;
+    currentGameIndex = ((currentGameIndex + pendingChanges_.front()) % count + count) % count;
+    pendingChanges_.erase(pendingChanges_.begin());
     UpdateCurrentGame();
     if (AdsManager* ads = AdsManager::Instance()) {
         ads->ShowInterstitialAd();
     }
+    if (!pendingChanges_.empty()) {
+        // The game just built starts in this frame; the next change waits for the next one.
+        PostPendingChange();
+    }
+}
+
+void GameSelector::PostPendingChange() {
+    // At the start of a frame, before its input and the Start of the game it builds, so that
+    // no frame shows a board not yet started.
+    const WeakRef<GameSelector> self = this;
+    Engine::Current().Post([self] {
+        if (GameSelector* selector = self.Get()) {
+            selector->ChangePendingGame();
+        }
+    });
+}
+
+std::function<bool()> GameSelector::WhileCurrentGameResolves() const {
+    return [this] { return IsCurrentGameResolving(); };
+}
+
+TimedRoutine GameSelector::PostChangeWhenSettled() {
+    const auto settled = WaitWhile(WhileCurrentGameResolves());
+    co_await settled;
+    PostPendingChange();
 }
 
 void GameSelector::UpdateCurrentGame() {

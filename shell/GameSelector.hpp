@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/InputField.hpp"
 #include "platform/Template.hpp"
 #include "platform/Text.hpp"
+#include "platform/TimedRoutine.hpp"
 #include "platform/WeakRef.hpp"
 #include "shell/GamePreset.hpp"
 
@@ -136,8 +138,12 @@ public:
     // true: the board becomes small, game time stops and the navigation hides; false: as
     // MaximizeCurrentGame.
     void MinimizeCurrentGame(bool value);
-    // Moves to the game `step` places on in screen order (wrapping round) and builds it.
+    // Moves to the game `step` places on in screen order (wrapping round) and builds it: at
+    // once when the current game is settled, otherwise once its move has been resolved and
+    // saved. Changes asked for meanwhile follow in order, one a frame.
     void ChangeGame(int step);
+    // Some change asked for is not carried out yet.
+    bool IsChangingGame() const { return !pendingChanges_.empty(); }
 
 protected:
     void Start() override;
@@ -145,6 +151,13 @@ protected:
 private:
     using PresetRef = std::shared_ptr<const BoosterPreset>;
 
+    // The current game's last move is still under way (its score may be ahead of its board).
+    bool IsCurrentGameResolving() const;
+    // Carries out the oldest change asked for, or waits for the current game to settle.
+    void ChangePendingGame();
+    void PostPendingChange();
+    std::function<bool()> WhileCurrentGameResolves() const;
+    TimedRoutine PostChangeWhenSettled();
     // (Re)creates the current game: the previous board and piece are destroyed first.
     void UpdateCurrentGame();
     void UpdateBoosters();
@@ -172,6 +185,8 @@ private:
     WeakRef<GameController_Merged> currentGame;
     WeakRef<NextBrickController> currentPiece;
     std::vector<WeakRef<BoosterButton>> boosters;
+    // Steps asked for and not yet carried out, oldest first.
+    std::vector<int> pendingChanges_;
 };
 
 }  // namespace sevenfold

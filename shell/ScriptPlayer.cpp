@@ -347,6 +347,10 @@ bool ScriptPlayer::IsIdle() const {
     if (selector == nullptr) {
         return true;
     }
+    // A change of game waiting for the move to settle comes first.
+    if (selector->IsChangingGame()) {
+        return false;
+    }
     GameController_Merged* game = selector->CurrentGame();
     NextBrickController* piece = selector->CurrentPiece();
     if (game == nullptr || piece == nullptr) {

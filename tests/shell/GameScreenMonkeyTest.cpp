@@ -117,9 +117,11 @@ protected:
             return;
         }
         const Float2 start = Centre(*piece->bricks.front());
+        // A change of game waiting for the last move to settle may come in any frame.
+        const WeakRef<GameController_Merged> aimedAt = game;
         runner.Press(start);
         runner.DragTo(start + Float2{0, 60});
-        if (Piece() && !Piece()->bricks.empty() && Piece()->bricks.front()) {
+        if (aimedAt && Piece() && !Piece()->bricks.empty() && Piece()->bricks.front()) {
             const Float2 miss = CellCentre(*game, drop->cell) - Centre(*Piece()->bricks.front());
             runner.DragTo(runner.PointerPosition() + miss);
         }
