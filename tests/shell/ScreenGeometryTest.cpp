@@ -563,6 +563,14 @@ TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
          "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
         {"name": "Fits", "rect": {"position": [0, 900], "size": [400, 100]},
          "drawing": {"type": "Text", "text": "OK", "fontSize": 40}},
+        {"name": "Under", "rect": {"position": [-300, 400], "size": [200, 60]},
+         "drawing": {"type": "Text", "text": "AAAA", "fontSize": 40, "raycastTarget": false}},
+        {"name": "Over", "rect": {"position": [-280, 410], "size": [200, 60]},
+         "drawing": {"type": "Text", "text": "BBBB", "fontSize": 40, "raycastTarget": false}},
+        {"name": "Lidded", "rect": {"position": [300, 400], "size": [200, 200]},
+         "drawing": {"type": "Image"}, "widget": {"type": "Button"}},
+        {"name": "Lid", "rect": {"position": [300, 480], "size": [300, 100]},
+         "drawing": {"type": "Image", "color": "#404040", "raycastTarget": false}},
         {"name": "Plate", "rect": {"position": [0, -800], "size": [600, 200]},
          "drawing": {"type": "Image", "color": "#686868", "raycastTarget": false},
          "children": [
@@ -591,6 +599,9 @@ TEST_F(ScreenGeometryTest, FindsOverlapsOverflowsStraysAndSmallControls) {
     EXPECT_EQ(count("\"Menu/Stray\" lies outside the canvas"), 2);
     EXPECT_EQ(count("\"Menu/Long\" text \"FAR TOO LONG A LINE\" overflows"), 2);
     EXPECT_EQ(count("Menu/Fits"), 0);
+    // A text over a text that shows through, and a control partly under a solid fill.
+    EXPECT_EQ(count("is drawn over the text \"Menu/Under\""), 2);
+    EXPECT_EQ(count("\"Menu/Lidded\" (740, 1260) to (940, 1460) is partly hidden under"), 2);
     // Grey on grey fails; black on this grey (3.8:1) will do for a large number only.
     EXPECT_EQ(count("\"Menu/Plate/Faint\" (\"faint\")"), 2);
     EXPECT_EQ(count("Menu/Plate/Big"), 0);
