@@ -261,10 +261,6 @@ void UserProgress::SetGameState(std::string_view id, std::shared_ptr<GameState> 
     gameStates.insert_or_assign(std::string(id), std::move(state));
 }
 
-std::string UserProgress::BackupKey(std::string_view key) {
-    return BackupKeyOf(key);
-}
-
 void UserProgress::KeepReplacedGameState(std::string_view id, std::string_view reason) {
     KeepReplaced(id, "Saved game \"" + std::string(id) + "\"", reason);
 }
@@ -276,7 +272,7 @@ void UserProgress::KeepReplaced(std::string_view key, std::string_view what,
         return;
     }
     replacedKeys.emplace(key);
-    const std::string backup = BackupKey(key);
+    const std::string backup = BackupKeyOf(key);
     std::string shown;
     if (!HoldsInteger(store, key)) {
         const std::string text = store.GetString(key);

@@ -37,7 +37,7 @@ public:
     // "UserProgress : " and the stored text (cut to a short prefix). Text that is not a JSON
     // object (or an integer stored in its place), keys of the wrong type, and negative coins
     // or advertisement counts load as defaults (0 for the counts); then the stored value is
-    // kept under BackupKey("UserProgress") with one warning saying so. Nothing else is
+    // kept under BackupKeyOf("UserProgress") with one warning saying so. Nothing else is
     // written.
     static UserProgress& Current();
     // Tests only: forgets the instance, so that the next Current() loads again from the store
@@ -92,7 +92,7 @@ public:
     // empty id or when nothing is stored, in which case the caller registers a fresh state.
     // A stored value that is no record (an integer, text that is not a JSON object, or above
     // kMaxStoredTextBytes) gives nothing too; such a value, and a record read with defaults
-    // for some keys, is kept under BackupKey(id) with one warning for the run
+    // for some keys, is kept under BackupKeyOf(id) with one warning for the run
     // (KeepReplacedGameState).
     std::shared_ptr<GameState> GetGameState(std::string_view id);
     // Registers a state under an id, replacing an earlier one. Writes nothing.
@@ -100,12 +100,8 @@ public:
     // Writes the registered state's JSON under the id; nothing when none is registered.
     void SaveGameState(std::string_view id);
 
-    // The key that keeps a stored record's text when the game could not use all of it:
-    // "<key>.backup" ("Classic.backup", "UserProgress.backup"). One copy per record: a later
-    // unusable text replaces it.
-    static std::string BackupKey(std::string_view key);
     // Before a saved game is replaced (it does not fit the board, or part of it was read with
-    // defaults): copies the text stored under the id to BackupKey(id) and logs one warning
+    // defaults): copies the text stored under the id to BackupKeyOf(id) and logs one warning
     // naming the game, `reason`, the backup key and the start of the text. At most once per id
     // in a run; nothing when the store holds no text under the id.
     void KeepReplacedGameState(std::string_view id, std::string_view reason);
