@@ -86,22 +86,15 @@ void RegisterPreview(ComponentRegistry& registry) {
 }
 
 void RegisterPanel(ComponentRegistry& registry) {
+    const auto addHideButton = [](ThemePanel& panel, WeakRef<Button> button) {
+        panel.hideButtons.push_back(std::move(button));
+    };
     registry.Register<ThemePanel>("ThemePanel")
         .Field("showToggle", &ThemePanel::showToggle, kOptional)
         .Field("content", &ThemePanel::content)
-        .Setter<WeakRef<Button>>(
-            "hideButton",
-            [](ThemePanel& panel, WeakRef<Button> button) {
-                panel.hideButtons.push_back(std::move(button));
-            },
-            kOptional)
+        .Setter<WeakRef<Button>>("hideButton", addHideButton, kOptional)
         // The play control closes the panel too, keeping the theme it was offered for.
-        .Setter<WeakRef<Button>>(
-            "playHideButton",
-            [](ThemePanel& panel, WeakRef<Button> button) {
-                panel.hideButtons.push_back(std::move(button));
-            },
-            kOptional)
+        .Setter<WeakRef<Button>>("playHideButton", addHideButton, kOptional)
         .Setter<std::string>("previewTemplate",
                              [](ThemePanel& panel, std::string name) {
                                  const Template<Component> any =
